@@ -2,6 +2,11 @@
 #include "orvanefixture.h"
 
 #include "orvane/core/connect.h"
+#include "orvane/core/ecuselect.h"
+#include "orvane/live/live.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -82,4 +87,104 @@ TEST_F(OrvaneTest, ProgressBarShowsPercentAndHidesAtTotalZero) {
     EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 1);
     SetProgressBar(0, 0);
     EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 0);
+}
+
+TEST_F(OrvaneTest, ClickAndTickFromInsideATransferPumpDoNothing) {
+    SimLink& link = ConnectSimulator();
+    bool queued = false;
+    bool reached = false;
+    int ticked = 0;
+    std::size_t requestsBefore = 0;
+    std::size_t requestsAfter = 0;
+    int pageAfterClick = 0;
+    link.tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+        if (request.cmd == 0x08 && !queued) {
+            // The user clicks a page button and the timer ticks while the transfer keeps the window
+            // painted; whatever pump of the transfer delivers them.
+            queued = true;
+            uitest::Later([&] {
+                reached = true;
+                requestsBefore = link.requests.size();
+                uitest::Click(hMainPanel, MAIN::CBdiag);
+                pageAfterClick = hCurPanel;
+                ResumeTimerCallbacks();
+                ticked = uitest::FireTimer(hMainPanel, MAIN::TIMglobal);
+                SuspendTimerCallbacks();
+                requestsAfter = link.requests.size();
+            });
+        }
+        return reply;
+    };
+    const auto before = std::make_unique<EcuParData>(ecuParData);
+    uitest::Later([] { uitest::Click(hEcuPanel, ECUSELZ::CBparData); });
+    popups.ExpectMessage();
+    uitest::Click(hMainPanel, MAIN::CBreceive);
+    ecuParData = *before; // what the next test starts from
+    ShowConfigName("", 1);
+    ASSERT_TRUE(reached) << "the transfer pumped events";
+    EXPECT_EQ(ticked, 1) << "the tick reached the timer's callback";
+    EXPECT_EQ(requestsAfter, requestsBefore) << "the tick sent nothing";
+    EXPECT_EQ(pageAfterClick, hMainPanel) << "the click switched no page";
+    ASSERT_EQ(popups.Records().size(), 1u);
+    EXPECT_EQ(popups.Records()[0].text, "Done!");
+}
+
+TEST_F(OrvaneTest, DataSetCommandsAreDimmedWhileMapTuningRuns) {
+    struct Case {
+        const char* what;
+        bool tuning;
+        bool automatic;
+        int dimmed;
+    };
+    const Case cases[] = {
+        {"manual tuning", true, false, 1},
+        {"automatic tuning", true, true, 1},
+        {"tuning stopped", false, false, 0},
+    };
+    ConnectSimulator();
+    for (const Case& c : cases) {
+        ecu.model.tuning = c.tuning; // the ECU's state as its ping reply reports it
+        ecu.model.tuningAuto = c.automatic;
+        Tick();
+        for (int button : {MAIN::CBload, MAIN::CBstore, MAIN::CBsend, MAIN::CBreceive})
+            EXPECT_EQ(CtrlAttr(hMainPanel, button, ATTR_DIMMED), c.dimmed) << c.what << ", button " << button;
+    }
+}
+
+TEST_F(OrvaneTest, LivePagesRefreshOnEntryAndOnAProtectionChangeOnly) {
+    SimLink& link = ConnectSimulator();
+    // One tick; whether it read the ECU's names and information records rather than only live records.
+    const auto refreshed = [&link] {
+        link.requests.clear();
+        Tick();
+        return std::ranges::any_of(link.requests, [](const auto& frame) { return frame[2] != 0x06; });
+    };
+    uitest::Click(hMainPanel, MAIN::CBlive);
+    if (hCurPanel == hLv2Panel) uitest::SelectTab(hLv2Panel, LIVE2::TPselectLive, 0);
+    ASSERT_EQ(hCurPanel, hLv1Panel);
+    EXPECT_TRUE(refreshed()) << "entering a live page from elsewhere";
+    // Live records left cleared by an earlier link read as protected until fresh ones come, and that
+    // change refreshes once more: a few ticks settle it.
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    ASSERT_FALSE(fEcuProtected);
+    EXPECT_FALSE(refreshed());
+    uitest::SelectTab(hLv1Panel, LIVE1::TPselectLive, 1);
+    ASSERT_EQ(hCurPanel, hLv2Panel);
+    EXPECT_FALSE(refreshed()) << "live 1 to live 2";
+    uitest::SelectTab(hLv2Panel, LIVE2::TPselectLive, 0);
+    EXPECT_FALSE(refreshed()) << "live 2 to live 1";
+
+    // The ECU starts reporting its password protection (bit 7 of status byte 134 clear).
+    link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+        if (request.cmd == 0x06 && request.data[0] == 1 && reply) reply->data[134] &= 0x7F;
+        return reply;
+    };
+    for (int i = 0; i < 3 && !fEcuProtected; ++i)
+        EXPECT_FALSE(refreshed()) << "before the change is seen";
+    ASSERT_TRUE(fEcuProtected);
+    EXPECT_TRUE(refreshed()) << "the tick after the change";
+    EXPECT_FALSE(refreshed());
+    link.tamper = nullptr;
+    uitest::Click(hMainPanel, MAIN::CBinfo);
 }
