@@ -405,6 +405,7 @@ int SetActiveCtrl(int panel, int control) {
     Control* c = FindControl(panel, control, &status);
     if (c == nullptr) return status;
     if (!c->widget) return UIE_BadControl;
+    ui::ReleaseFocus(c->widget->window()); // the program's choice, not the one held through a dimming
     c->widget->setFocus();
     ui::SetActiveCtrlRecord(panel, control);
     ui::KeepChosenFocus(panel);

@@ -248,6 +248,7 @@ void WindowActivated(int panel) {
 void InstallInputRouting() {
     auto* app = static_cast<QApplication*>(QApplication::instance());
     app->installEventFilter(new InputRouter(app));
+    InstallFocusKeeping(*app);
     QObject::connect(app, &QApplication::focusChanged, FocusMoved);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QApplication;
 class QLabel;
 class QPixmap;
 class QRegularExpression;
@@ -348,6 +349,21 @@ void SettleOpeningFocus();
 void KeepChosenFocus(int panel);
 // The focus frames show in the window (as after the user moved the focus with Tab).
 void ShowFocusFrames(QWidget& window);
+
+// ---- the keyboard of a dimmed control (keptfocus.cpp) ----
+// Visible, bright and open to the keyboard.
+bool TakesFocus(const QWidget& w);
+// The widget dims or brightens. Dimmed while it has its window's keyboard, it gets it back once bright
+// again, unless the user or the program moved it meanwhile.
+void SetDimmedKeepingFocus(QWidget& w, bool dimmed);
+// The control gets its window's keyboard back once bright again (a popup closed onto it while dimmed).
+void HoldFocus(QWidget& control);
+// The keyboard moved: no control of the window is waiting for it any more.
+void ReleaseFocus(const QWidget* window);
+// The control of the window waiting for the keyboard, or none.
+QWidget* HeldFocus(const QWidget* window);
+// Notes the user's moves of the keyboard (a click, Tab) into the application's windows.
+void InstallFocusKeeping(QApplication& app);
 // The window a popup opened now belongs to: the popup on top, else the window of the panel at work.
 QWidget* PopupOwner();
 // The place of a window moved inside the available area of the screen the widget is on, where nothing of

@@ -163,7 +163,7 @@ void SyncLook(Control& c) {
     // Placed before it shows: a widget shown without a size of its own first measures its contents.
     PlaceWidget(c);
     w->setVisible(c.visible);
-    w->setEnabled(!c.dimmed);
+    SetDimmedKeepingFocus(*w, c.dimmed);
     ApplyColors(c);
     switch (c.kind) {
     case CTRL_COMMAND_BUTTON:

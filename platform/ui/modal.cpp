@@ -28,10 +28,6 @@ void Unshow(int panel) {
     p->frame->setWindowModality(Qt::NonModal);
 }
 
-bool TakesFocus(const QWidget& w) {
-    return w.isVisible() && w.isEnabled() && w.focusPolicy() != Qt::NoFocus;
-}
-
 // The first control of the panel that Tab reaches.
 QWidget* FirstChoice(const Panel& p) {
     for (QWidget* w = p.canvas->nextInFocusChain(); w != nullptr && w != p.canvas; w = w->nextInFocusChain())
@@ -67,17 +63,23 @@ FocusPlace NoteFocus() {
     // A popup closed just now and the display has yet to report the window under it active again: the
     // keyboard is where the popup gave it back, not on the hidden popup.
     if ((focus == nullptr || !focus->isVisible()) && givenBack.control != nullptr) return givenBack;
-    return {focus, QApplication::activeWindow()};
+    QWidget* active = QApplication::activeWindow();
+    // A control dimmed for the moment is still where the user left the keyboard.
+    if (QWidget* held = HeldFocus(active)) return {held, active};
+    return {focus, active};
 }
 
 void GiveFocusBack(const FocusPlace& place) {
     givenBack = place;
     if (place.control != nullptr && TakesFocus(*place.control)) {
+        ReleaseFocus(place.control->window());
         place.control->setFocus(Qt::ActiveWindowFocusReason);
         place.control->window()->activateWindow();
-    } else if (place.window != nullptr && place.window->isVisible()) {
-        place.window->activateWindow();
+        return;
     }
+    // Dimmed for the moment, the control has the keyboard back once it is bright again.
+    if (place.control != nullptr && place.control->isVisible()) HoldFocus(*place.control);
+    if (place.window != nullptr && place.window->isVisible()) place.window->activateWindow();
 }
 
 void SettleOpeningFocus() {

@@ -85,7 +85,7 @@ int GetSurfaceLabelBoxes(int panel, int control, int pointSize, int margin, std:
 int GetSurfaceAxisLabels(int panel, int control, int axis, std::vector<std::string>* labels);
 
 // The keyboard as the display delivers it: a key typed (an ASCII character or an arrow key, with modifier
-// bits) goes to what has the keyboard focus now. kUnreachable when nothing has it.
+// bits) goes down and comes up where the keyboard focus is. kUnreachable when nothing has it.
 int TypeKey(int key);
 // The user presses Tab, as often as it takes, until the control has the keyboard focus (its window must be
 // the active one). kUnreachable when Tab never gets there.
@@ -99,6 +99,9 @@ int FocusWindow(int panel);
 // it. Called before the action that opens the popup; a popup up already is not the one. A dialog of the
 // run-time's own that never gets the keyboard is closed as cancelled after a few seconds.
 void TypeKeyInPopup(int key);
+// The keys typed one each into the popups that open one after another (the first into the first), as the
+// user answers a command's question and then its message.
+void TypeKeysInPopups(std::vector<int> keys);
 // The control that has the keyboard focus (control 0: its panel itself), once the display has delivered
 // its news of windows closing and opening: this waits, up to a few seconds, for a window of the program to
 // have the keyboard; kUnreachable when none gets it.

@@ -161,6 +161,11 @@ int TypeKey(int key) {
     if (focus == nullptr) return kUnreachable;
     QKeyEvent press = ui::KeyPressOf(key);
     QCoreApplication::sendEvent(focus, &press);
+    // Let go where the keyboard is now (a button pressed with Space acts as the key comes up).
+    QObject* now = QGuiApplication::focusObject();
+    if (now == nullptr) return UIE_NoError;
+    QKeyEvent release(QEvent::KeyRelease, press.key(), press.modifiers(), press.text());
+    QCoreApplication::sendEvent(now, &release);
     return UIE_NoError;
 }
 
@@ -199,19 +204,25 @@ int FocusWindow(int panel) {
 }
 
 void TypeKeyInPopup(int key) {
+    TypeKeysInPopups({key});
+}
+
+void TypeKeysInPopups(std::vector<int> keys) {
+    if (keys.empty()) return;
     ui::EnsureApp();
     const QPointer<QWidget> before = QApplication::activeModalWidget();
     auto* user = new QTimer(qApp);
     const QDeadlineTimer deadline(10000);
-    QObject::connect(user, &QTimer::timeout, [user, before, deadline, key] {
+    QObject::connect(user, &QTimer::timeout, [user, before, deadline, keys] {
         QWidget* popup = QApplication::activeModalWidget();
         const bool up = popup != nullptr && popup != before && QApplication::activeWindow() == popup;
         if (!up && !deadline.hasExpired()) return;
         user->stop();
         user->deleteLater();
-        if (up)
-            TypeKey(key);
-        else if (auto* dialog = qobject_cast<QDialog*>(popup); dialog != nullptr && popup != before)
+        if (up) {
+            TypeKey(keys.front());
+            TypeKeysInPopups({keys.begin() + 1, keys.end()}); // the next popup that opens
+        } else if (auto* dialog = qobject_cast<QDialog*>(popup); dialog != nullptr && popup != before)
             dialog->reject(); // it never got the keyboard: nothing waits for ever
     });
     user->start(5);

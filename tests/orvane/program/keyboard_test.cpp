@@ -216,6 +216,68 @@ TEST_F(KeyboardTest, ReceiveAndEnterReadTheConfigurationEveryTime) {
     }
 }
 
+// The button the user pressed has the keyboard again once its command is done and the timer made it bright
+// again, so that Space presses that command again, not its neighbour: Receive after "Done!" or after
+// "Select ECU Data" was left with Escape, Send after "Done!", Load and Store after a tuning run dimmed them.
+TEST_F(KeyboardTest, TheButtonPressedHasTheKeyboardAgainOnceItsCommandIsDone) {
+    SimLink& link = ConnectSimulator();
+    const auto sent = [&link](std::uint8_t command, std::uint8_t area) {
+        return std::ranges::any_of(link.requests, [&](const auto& f) {
+            return f[2] == command && (command != CMD_READ_BLOCK || f[8] == area);
+        });
+    };
+    struct Case {
+        const char* what;
+        int button;
+        std::function<void()> run; // the command, from its button to its end
+    };
+    const auto command = [](int button, std::vector<int> answers) {
+        return [button, answers] {
+            uitest::TypeKeysInPopups(answers);
+            ASSERT_EQ(uitest::MouseClick(hMainPanel, button), 0);
+        };
+    };
+    const auto dimmedByTuning = [this](int button) {
+        return [this, button] {
+            uitest::TypeKeyInPopup(VAL_ESC_VKEY); // "Select ECU Data" left: the button has the keyboard
+            ASSERT_EQ(uitest::MouseClick(hMainPanel, button), 0);
+            ecu.model.tuning = true;
+            Tick();
+            ASSERT_EQ(CtrlAttr(hMainPanel, button, ATTR_DIMMED), 1) << "the tuning run did not dim it";
+            ecu.model.tuning = false;
+        };
+    };
+    const Case cases[] = {
+        {"Receive, Done! closed with Enter", MAIN::CBreceive,
+         command(MAIN::CBreceive, {VAL_ENTER_VKEY, VAL_ENTER_VKEY})},
+        {"Receive, Select ECU Data left with Escape", MAIN::CBreceive,
+         command(MAIN::CBreceive, {VAL_ESC_VKEY})},
+        {"Send, Done! closed with Enter", MAIN::CBsend,
+         command(MAIN::CBsend, {VAL_ENTER_VKEY, VAL_ENTER_VKEY})},
+        {"Load, dimmed by a tuning run", MAIN::CBload, dimmedByTuning(MAIN::CBload)},
+        {"Store, dimmed by a tuning run", MAIN::CBstore, dimmedByTuning(MAIN::CBstore)},
+    };
+    ASSERT_EQ(uitest::FocusWindow(hMainPanel), 0);
+    const RealPopups real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        Tick(); // the button is bright again
+        EXPECT_EQ(Focused(), Place(hMainPanel, c.button));
+    }
+
+    // Space after a Receive, then Enter on "Configuration Data" and "Done!": the configuration is read
+    // again, nothing is written.
+    command(MAIN::CBreceive, {VAL_ENTER_VKEY, VAL_ENTER_VKEY})();
+    Tick();
+    link.requests.clear();
+    uitest::TypeKeysInPopups({VAL_ENTER_VKEY, VAL_ENTER_VKEY});
+    ASSERT_EQ(uitest::TypeKey(' '), 0);
+    EXPECT_TRUE(sent(CMD_READ_BLOCK, AREA_PAR)) << "Receive was not pressed again";
+    EXPECT_FALSE(sent(CMD_WRITE_BEGIN, 0)) << "the configuration was written";
+    Tick();
+}
+
 // Tab stops only at the main window's controls that show.
 TEST_F(KeyboardTest, EveryTabStopOfTheMainWindowIsAControlThatShows) {
     ASSERT_EQ(uitest::FocusWindow(hMainPanel), 0);

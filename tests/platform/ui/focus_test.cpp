@@ -28,6 +28,16 @@ void RunPanelPopup(int panel, int key) {
         WaitSystemEvents();
 }
 
+// Once a message box has the keyboard: the action, then Enter closes the box.
+void WhileMessageShows(std::function<void()> action) {
+    uitest::Later([action] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || QApplication::activeWindow() != box) return WhileMessageShows(action);
+        action();
+        uitest::TypeKey(VAL_ENTER_VKEY);
+    });
+}
+
 struct FocusTest : UiTest {
     void SetUp() override {
         UiTest::SetUp();
@@ -116,6 +126,69 @@ TEST_F(FocusTest, FocusGoesBackToTheControlThatHadItWhenAPopupCloses) {
         }
 }
 
+// A control dimmed while it had the keyboard (a button dimmed during its own command) has it back once it
+// is bright again, also through a popup that came and went meanwhile; not when the user or the program
+// moved the keyboard since, and a neighbour the toolkit parked it on does not keep it.
+TEST_F(FocusTest, AControlDimmedWithTheKeyboardHasItBackOnceBright) {
+    const auto dim = [this](int control, int dimmed) {
+        SetCtrlAttribute(main, control, ATTR_DIMMED, dimmed);
+    };
+    const auto message = [] {
+        uitest::TypeKeyInPopup(VAL_ENTER_VKEY);
+        MessagePopup("Receive", "Done!");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile; // between dimming and brightening CBgo
+        Place expected;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {main, MAINP::CBgo}},
+        {"a message closed", message, {main, MAINP::CBgo}},
+        {"bright again while a message shows",
+         [&] {
+             WhileMessageShows([&] { dim(MAINP::CBgo, 0); });
+             MessagePopup("Receive", "Done!");
+         },
+         {main, MAINP::CBgo}},
+        {"the neighbour it went to dimmed and bright again",
+         [&] {
+             dim(MAINP::TBon, 1);
+             dim(MAINP::TBon, 0);
+         },
+         {main, MAINP::CBgo}},
+        {"the user pressed Tab", [] { uitest::TypeKey(VAL_TAB_VKEY); }, {main, MAINP::NUMval}},
+        {"the user clicked a control",
+         [this] { uitest::MouseClick(main, MAINP::RINGsel); },
+         {main, MAINP::RINGsel}},
+        {"the program chose a control",
+         [this] { SetActiveCtrl(main, MAINP::STRname); },
+         {main, MAINP::STRname}},
+    };
+    ASSERT_EQ(uitest::FocusWindow(main), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(uitest::MouseClick(main, MAINP::CBgo), 0); // the command dims its own button
+        dim(MAINP::CBgo, 1);
+        EXPECT_NE(Focused(), Place(main, MAINP::CBgo));
+        c.meanwhile();
+        dim(MAINP::CBgo, 0);
+        EXPECT_EQ(Focused(), c.expected);
+    }
+
+    // Dimmed while a popup is over its window, the control is under the keyboard once the popup closed and
+    // the control is bright again; Space presses it.
+    ASSERT_EQ(uitest::MouseClick(main, MAINP::CBgo), 0);
+    WhileMessageShows([&] { dim(MAINP::CBgo, 1); });
+    MessagePopup("Receive", "Done!");
+    EXPECT_NE(Focused(), Place(main, MAINP::CBgo));
+    dim(MAINP::CBgo, 0);
+    EXPECT_EQ(Focused(), Place(main, MAINP::CBgo));
+    events.clear();
+    ASSERT_EQ(uitest::TypeKey(' '), 0);
+    EXPECT_EQ(Of(MAINP::CBgo, EVENT_COMMIT).size(), 1U);
+}
+
 // Whatever the user or the program did with it the last time, a popup opens on its first choice, drawn as
 // focused: the program may show or dim its choices between installing it and waiting for the user; a
 // control the program chose itself keeps the focus.
@@ -188,6 +261,33 @@ TEST_F(FocusTest, PopupOpensWithTheFocusOnItsFirstChoiceDrawnAsFocused) {
             MessagePopup("Map Tuning", "Done!");
         EXPECT_TRUE(onDefault);
         EXPECT_TRUE(shows) << "no focus frame";
+    }
+}
+
+// A popup whose first control is dimmed, loaded afresh (nothing drew its focus before): it opens on the
+// first control that takes the keyboard, drawn as focused, whether the program dimmed the first one before
+// installing it or after.
+TEST_F(FocusTest, PopupWhoseFirstControlIsDimmedOpensOnTheNextDrawnAsFocused) {
+    for (const bool dimmedFirst : {true, false}) {
+        SCOPED_TRACE(dimmedFirst ? "dimmed before it is installed" : "dimmed once installed");
+        const int fresh = LoadPanel(0, "sample.uir", DLG::id);
+        ASSERT_GT(fresh, 0);
+        if (dimmedFirst) SetCtrlAttribute(fresh, DLG::CBok, ATTR_DIMMED, 1);
+        ASSERT_EQ(InstallPopup(fresh), 0);
+        SetCtrlAttribute(fresh, DLG::CBok, ATTR_DIMMED, 1);
+        Place at{};
+        bool shows = false;
+        uitest::Later([&] {
+            EXPECT_EQ(uitest::FocusWindow(fresh), 0);
+            at = Focused();
+            shows = uitest::ShowsFocus(at.first, at.second);
+            RemovePopup(0);
+        });
+        while (uitest::IsPopupInstalled(fresh))
+            WaitSystemEvents();
+        EXPECT_EQ(at, Place(fresh, DLG::CBno));
+        EXPECT_TRUE(shows) << "no focus frame";
+        DiscardPanel(fresh);
     }
 }
 
