@@ -3,6 +3,7 @@
 #include "bytes.h"
 #include "kestil/program.h"
 #include "kestilfixture.h"
+#include "keyboardfocus.h"
 #include "platform/ui/uitest.h"
 
 #include <fcntl.h>
@@ -84,6 +85,28 @@ TEST_F(ProgramTest, WholeRunInstallsTheImageTheBootLoaderTakes) {
         Tick(); // the application information is read again after the run
         EXPECT_EQ(Text(KESTIL::TBOXfirmware), "TEST APP v3.7rc\n(bench - build 42)");
     }
+}
+
+// "Program..." is dimmed during its run and bright again at its end with the keyboard on it: Space presses
+// it again (its file dialog opens) and the first Tab goes on from it, as from a button the user pressed.
+TEST_F(ProgramTest, KeyboardIsOnProgramAgainAfterARun) {
+    const std::string path =
+        files.Write("image.kbf", ecusim::MakeFirmwareFile("DrvlnTmk", FirmwareDir::Image(300)));
+    link = ConnectBootSim(sim);
+    ASSERT_NE(link, nullptr);
+    fBloadKnown = true;
+    ASSERT_EQ(uitest::FocusWindow(hMainPanel), 0);
+    ASSERT_EQ(uitest::TabTo(hMainPanel, KESTIL::CBprogram), 0);
+    popups.AnswerFile(path);
+    ASSERT_EQ(uitest::TypeKey(' '), 0);
+    ASSERT_EQ(lastResult, RESULT_DONE);
+    Tick(); // shows the result
+    EXPECT_EQ(Focused(), Place(hMainPanel, KESTIL::CBprogram));
+    popups.CancelFile();
+    ASSERT_EQ(uitest::TypeKey(' '), 0);
+    EXPECT_TRUE(popups.AllExpected()) << "not pressed again: " << popups.Report();
+    ASSERT_EQ(uitest::TypeKey(VAL_TAB_VKEY), 0);
+    EXPECT_EQ(Focused(), Place(hMainPanel, KESTIL::CBexit));
 }
 
 // A "Tmk" file whose image carries no application header (its block of 548 zero bytes, then data) is

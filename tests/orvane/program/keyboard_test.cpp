@@ -6,8 +6,10 @@
 
 #include "orvane/core/logic/ecucmds.h"
 #include "orvane/core/ui/protect.h"
+#include "orvane/live/diagnost.h"
 #include "orvane/live/live.h"
 #include "orvane/maps/map1.h"
+#include "orvane/tables/tables.h"
 #include "orvane/tuning/map2.h"
 #include "orvane/tuning/mtrecords.h"
 #include "orvane/tuning/mtstate.h"
@@ -276,6 +278,87 @@ TEST_F(KeyboardTest, TheButtonPressedHasTheKeyboardAgainOnceItsCommandIsDone) {
     EXPECT_TRUE(sent(CMD_READ_BLOCK, AREA_PAR)) << "Receive was not pressed again";
     EXPECT_FALSE(sent(CMD_WRITE_BEGIN, 0)) << "the configuration was written";
     Tick();
+}
+
+// A page's button dimmed by its own command or by the timer has the keyboard again once bright: the
+// diagnostics' "Default Parms" after its run, the tuning page's manual start once the ECU ended the tuning
+// it started, the throttle calibration's button once the link is back.
+TEST_F(KeyboardTest, APagesButtonHasTheKeyboardAgainOnceBright) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare; // the page on screen, its button bright
+        int* panel;
+        int button;
+        std::function<void()> dimAndBrighten; // from the button pressed (or under the keyboard) to bright
+    };
+    const Case cases[] = {
+        {"diagnostics, Default Parms",
+         [this] {
+             const ecusim::DiagLog open = ecusim::MakeDiagLog("");
+             ecu.model.diag.password = open.password;
+             ecu.model.diag.access = open.access;
+             ConnectSimulator();
+             uitest::Click(hMainPanel, MAIN::CBdiag);
+             ASSERT_EQ(hCurPanel, hDgnPanel);
+             Tick();
+         },
+         &hDgnPanel, DIAGN::CBdefaultParms,
+         [this] {
+             popups.AnswerConfirm(true);
+             popups.ExpectMessage();
+             ASSERT_EQ(uitest::MouseClick(hDgnPanel, DIAGN::CBdefaultParms), 0);
+             ASSERT_TRUE(popups.AllExpected()) << popups.Report();
+         }},
+        {"tuning page, Manual ended by the ECU",
+         [this] {
+             uitest::Click(hMainPanel, MAIN::CBmaps);
+             if (hCurPanel == hMp2Panel) uitest::Click(hMp2Panel, MAPS2::CBexitAutoMaps);
+             uitest::Click(hMp1Panel, MAPS1::CBmanualMap);
+             ASSERT_EQ(hCurPanel, hMp2Panel);
+             Mp2Timer();
+             popups.AnswerConfirm(false); // the first tick that sees the link asks about loading its data
+             ConnectSimulator();
+             ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::TBcyl1, 1), 0);
+             Tick();
+         },
+         &hMp2Panel, MAPS2::CBtuneManual,
+         [this] {
+             ASSERT_EQ(uitest::MouseClick(hMp2Panel, MAPS2::CBtuneManual), 0);
+             for (int t = 0; t < 10 && !IsMapTuning(); ++t)
+                 Tick();
+             ASSERT_TRUE(IsMapTuning());
+             ecu.model.tuning = false;
+             for (int t = 0; t < 10 && CtrlAttr(hMp2Panel, MAPS2::CBtuneManual, ATTR_DIMMED) != 0; ++t)
+                 Tick();
+         }},
+        {"throttle calibration, the link closed and open again",
+         [this] {
+             ConnectSimulator();
+             uitest::Click(hMainPanel, MAIN::CBlineariz);
+             if (hCurPanel != hLn1Panel) uitest::SelectTab(hCurPanel, LNR2::TPselectLnr, 0);
+             ASSERT_EQ(hCurPanel, hLn1Panel);
+             Tick();
+         },
+         &hLn1Panel, LNR1::CBcalibrationFarf,
+         [this] {
+             ASSERT_EQ(SetActiveCtrl(hLn1Panel, LNR1::CBcalibrationFarf), 0); // as a Tab or click leaves it
+             CloseComPort();
+             Tick();
+             ASSERT_EQ(CtrlAttr(hLn1Panel, LNR1::CBcalibrationFarf, ATTR_DIMMED), 1);
+             AttachSimLink(ecu);
+             Tick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        ASSERT_EQ(uitest::FocusWindow(hMainPanel), 0);
+        ASSERT_EQ(CtrlAttr(*c.panel, c.button, ATTR_DIMMED), 0);
+        c.dimAndBrighten();
+        ASSERT_EQ(CtrlAttr(*c.panel, c.button, ATTR_DIMMED), 0);
+        EXPECT_EQ(Focused(), Place(*c.panel, c.button));
+        TidyUp();
+    }
 }
 
 // Tab stops only at the main window's controls that show.
