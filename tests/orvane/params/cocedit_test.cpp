@@ -391,3 +391,35 @@ TEST_F(CocEditTest, SendTriesMapBWhenMapAFails) {
     EXPECT_EQ(popups.Records()[0].text, "Some error occurred...");
     EXPECT_EQ(std::memcmp(&cocEditData, &before, sizeof before), 0);
 }
+
+// The page's Load and Receive buttons show at once the record they brought, in the table of its map.
+TEST_F(CocEditTest, PageShowsTheRecordItsButtonsBrought) {
+    constexpr std::size_t kLastCell = 9 * 16 + 15;
+    ConnectSimulator();
+    ASSERT_TRUE(ScatterPr9Panel());
+    DisplayPanel(hPr9Panel);
+    const auto lastCellShown = [] {
+        double v = 0;
+        GetTableCellVal(hPr9Panel, PARM9::TABmapCocB, MakePoint(17, 11), &v);
+        return v;
+    };
+
+    cocEditData.mapB.cells[9][15] = 1234;
+    const fs::path path = dir / "b.ced";
+    WriteFileBytes(path, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&cocEditData),
+                                                   reinterpret_cast<const std::uint8_t*>(&cocEditData + 1)));
+    InitCocEditData();
+    ASSERT_TRUE(ScatterPr9Panel());
+    ASSERT_TRUE(Pr9Timer());
+    popups.AnswerFile(path.string());
+    ASSERT_EQ(uitest::Click(hPr9Panel, PARM9::CBcocLoad), 0);
+    EXPECT_EQ(lastCellShown(), 1.234) << "loaded";
+
+    PutEcuWord(ecu.model, 21, kLastCell, 1555);
+    ASSERT_TRUE(Pr9Timer());
+    popups.ExpectMessage();
+    ASSERT_EQ(uitest::Click(hPr9Panel, PARM9::CBcocReceive), 0);
+    EXPECT_EQ(popups.Records().back().text, "Done!");
+    EXPECT_EQ(lastCellShown(), 1.555) << "received";
+    HidePanel(hPr9Panel);
+}

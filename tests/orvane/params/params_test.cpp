@@ -131,14 +131,15 @@ TEST_F(ParamsTest, Misc1IdleOffsetIsNegatedWithoutOverflow) {
 TEST_F(ParamsTest, Misc1FollowsStepperAndDriveByWire) {
     struct Case {
         std::uint8_t stepper, dbw;
-        bool idleOn, thresholdsOn, starterOn;
+        bool idleOn, thresholdsOn, starterOn, setPointsOn; // set-points: rows 1-2; rows 3-4 follow idleOn
         const char* gasLabel;
         double gasMax;
     };
     const Case cases[] = {
-        {2, 0, false, true, false, "Throttle Thr. [deg]", 100},
-        {3, 0, true, false, false, "Throttle Thr. [deg]", 100},
-        {3, 1, false, true, true, "Ramp Duration [ms]", 3276},
+        {0, 0, false, false, false, false, "Throttle Thr. [deg]", 100},
+        {2, 0, false, true, false, true, "Throttle Thr. [deg]", 100},
+        {3, 0, true, false, false, true, "Throttle Thr. [deg]", 100},
+        {3, 1, false, true, true, true, "Ramp Duration [ms]", 3276},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.stepper) * 10 + c.dbw);
@@ -149,6 +150,17 @@ TEST_F(ParamsTest, Misc1FollowsStepperAndDriveByWire) {
         EXPECT_EQ(CtrlAttr(hPr1Panel, PARM1::CBnscReset, ATTR_DIMMED), c.idleOn ? 0 : 1);
         EXPECT_EQ(CtrlAttr(hPr1Panel, PARM1::NUMidlGasDur, ATTR_DIMMED), c.thresholdsOn ? 0 : 1);
         EXPECT_EQ(CtrlAttr(hPr1Panel, PARM1::NUMthrRpmStarter, ATTR_DIMMED), c.starterOn ? 0 : 1);
+        const std::pair<Point, bool> setPoints[] = {
+            {MakePoint(1, 1), c.setPointsOn},
+            {MakePoint(10, 2), c.setPointsOn},
+            {MakePoint(1, 3), c.idleOn},
+            {MakePoint(10, 4), c.idleOn},
+        };
+        for (const auto& [cell, on] : setPoints) {
+            int dimmed = -1;
+            GetTableCellAttribute(hPr1Panel, PARM1::TABidlSetPoint, cell, ATTR_CELL_DIMMED, &dimmed);
+            EXPECT_EQ(dimmed, on ? 0 : 1) << "set-point row " << cell.y;
+        }
         char label[64] = "";
         GetCtrlAttribute(hPr1Panel, PARM1::NUMidlGasDur, ATTR_LABEL_TEXT, label);
         EXPECT_STREQ(label, c.gasLabel);
@@ -161,6 +173,30 @@ TEST_F(ParamsTest, Misc1FollowsStepperAndDriveByWire) {
     ASSERT_EQ(uitest::SetValueAsUser(hPr1Panel, PARM1::NUMidlGasDur, 5000), 0);
     ASSERT_TRUE(GatherPr1Panel());
     EXPECT_EQ(MapWord(0x29C0A), 32760);
+}
+
+// The front-wheel settings are offered while the front speed comes from the Hall sensor, unless the wheel
+// has a cycle flag without a cam and a cam type that cannot serve.
+TEST_F(ParamsTest, Misc1FrontWheelNeedsTheHallSensor) {
+    struct Case {
+        std::uint8_t hall, cycle, cam, camType;
+        bool on;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false}, {1, 0, 0, 0, true}, {1, 1, 0, 0, false},
+        {1, 1, 0, 2, true},  {1, 1, 1, 0, true}, {0, 1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.hall) << int(c.cycle) << int(c.cam) << int(c.camType));
+        ParByte(0x77F) = c.hall;
+        ParByte(0x6EF) = c.cycle;
+        ParByte(0x6F0) = c.cam;
+        ParByte(0x6F3) = c.camType;
+        ASSERT_TRUE(ScatterPr1Panel());
+        for (int control : {PARM1::NUMwheelAntCirc, PARM1::NUMwheelAntPuls, PARM1::NUMwheelAntFltDepth})
+            EXPECT_EQ(CtrlAttr(hPr1Panel, control, ATTR_DIMMED), c.on ? 0 : 1) << control;
+        EXPECT_EQ(CtrlAttr(hPr1Panel, PARM1::NUMwheelPosCirc, ATTR_DIMMED), 0) << "the rear wheel always";
+    }
 }
 
 TEST_F(ParamsTest, Misc1FixedWordsAndToothCommit) {
@@ -291,6 +327,8 @@ TEST_F(ParamsTest, CoCorrBoxesOfForeignOrMissingCylindersAreCleared) {
         EXPECT_EQ(ecuMapData.b29B3C[5], c.box4);
         ASSERT_TRUE(ScatterPr9Panel());
         EXPECT_EQ(CtrlAttr(hPr9Panel, PARM9::CKBcocAcyl4, ATTR_DIMMED), c.cylinders == 2 ? 1 : 0);
+        EXPECT_EQ(CtrlAttr(hPr9Panel, PARM9::CKBcocAcyl2, ATTR_DIMMED), c.box2 == 0 ? 1 : 0)
+            << "the box of a cylinder the engine has stays usable unless it is foreign";
     }
 }
 
@@ -326,6 +364,97 @@ TEST_F(ParamsTest, CoCorrEditModeRebindsTheTables) {
     EXPECT_EQ(ecuMapData.cocMapA.cells[0][0], 1234);
     EXPECT_TRUE(NewCocEditData());
     EXPECT_EQ(ecuMapData.w29B24[6], 1234) << "a dimmed field is gathered back unchanged";
+}
+
+// In edit mode each table shows and edits its own map of the edit record, usable even while its map is
+// disabled; a breakpoint typed out of order is repaired in the record; the load-reference toggle edits
+// the record's byte, not the image's.
+TEST_F(ParamsTest, CoCorrEditModeEditsEachMapOfTheRecord) {
+    struct Map {
+        const char* name;
+        int table;
+        ExtMiniMap CocEditRecord::*map;
+        std::int16_t tag;
+    };
+    const Map maps[] = {{"A", PARM9::TABmapCocA, &CocEditRecord::mapA, 0},
+                        {"B", PARM9::TABmapCocB, &CocEditRecord::mapB, 7}};
+    ecuMapData.b29B3C[0] = 1; // map A by sensor 1; map B disabled
+    SetCocEditMode(1);
+    Show(hPr9Panel, ScatterPr9Panel);
+    for (const Map& m : maps) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 2, 2), 1.0) << "a fresh record holds factor 1.000";
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 17, 11), 1.0);
+        EXPECT_EQ(CtrlAttr(hPr9Panel, m.table, ATTR_DIMMED), 0);
+    }
+    for (const Map& m : maps) {
+        ExtMiniMap& map = cocEditData.*m.map;
+        for (int i = 0; i < 16; ++i)
+            map.x[i] = static_cast<std::int16_t>(1000 * i + m.tag);
+        for (int j = 0; j < 10; ++j)
+            map.y[j] = static_cast<std::int16_t>(100 * j + m.tag);
+        map.cells[0][0] = static_cast<std::int16_t>(900 + m.tag);
+        map.cells[0][1] = static_cast<std::int16_t>(1100 + m.tag);
+        map.cells[9][15] = static_cast<std::int16_t>(1900 + m.tag);
+    }
+    cocEditData.loadRef = 1; // y in mBar
+    cocEditData.pad = 0x5A;
+    ASSERT_TRUE(ScatterPr9Panel());
+    for (const Map& m : maps) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 2, 2), (900 + m.tag) / 1000.0);
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 17, 11), (1900 + m.tag) / 1000.0);
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 17, 1), 15000 + m.tag);
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 1, 11), 900 + m.tag);
+        ASSERT_EQ(uitest::EditTableCell(hPr9Panel, m.table, MakePoint(17, 11), "1.25"), 0);
+        ASSERT_EQ(uitest::EditTableCell(hPr9Panel, m.table, MakePoint(4, 1), "500"), 0); // below x[1]
+    }
+    ASSERT_TRUE(GatherPr9Panel());
+    for (const Map& m : maps) {
+        SCOPED_TRACE(m.name);
+        const ExtMiniMap& map = cocEditData.*m.map;
+        EXPECT_EQ(map.cells[9][15], 1250);
+        EXPECT_EQ(map.x[2], 1000 + m.tag) << "the speed takes its left neighbour's";
+        EXPECT_EQ(map.cells[0][2], 1100 + m.tag) << "and its column the neighbour's column";
+        EXPECT_EQ(Cell(hPr9Panel, m.table, 4, 2), (1100 + m.tag) / 1000.0) << "shown again";
+    }
+    ASSERT_EQ(uitest::Click(hPr9Panel, PARM9::TBcocByPair), 0);
+    EXPECT_EQ(cocEditData.loadRef, 0);
+    EXPECT_EQ(cocEditData.pad, 0x5A);
+    EXPECT_EQ(ecuMapData.b29B3C[10], 0) << "the image's load reference stays";
+    EXPECT_TRUE(popups.Records().empty());
+}
+
+// The text beside a map names where its load comes from: the first rule that holds wins.
+TEST_F(ParamsTest, CoCorrReferenceTextNamesTheMapsThrottle) {
+    struct Case {
+        std::uint8_t sensor, byPair, dbw, grip;
+        std::uint8_t box2, ref1, ref2; // the box of cylinder 2, the bodies of cylinders 1 and 2
+        const char* want;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1, 1, 1, 1, "... Disable ..."},
+        {1, 1, 1, 1, 1, 1, 1, "Internal M.A.P. Reference"},
+        {2, 0, 1, 1, 1, 1, 1, "External Throttle Reference by Grip"},
+        {1, 0, 0, 1, 1, 1, 1, "Internal Throttle Reference"},
+        {1, 0, 1, 0, 0, 1, 1, "External Throttle Reference by Drive by Wire 1 or 2"},
+        {1, 0, 1, 0, 1, 0, 1, "External Throttle Reference by Drive by Wire 1"},
+        {1, 0, 1, 0, 1, 1, 0, "External Throttle Reference by Drive by Wire 2"},
+    };
+    ParByte(0x6E2) = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        ecuMapData.b29B3C[0] = c.sensor;
+        ecuMapData.b29B3C[10] = c.byPair;
+        ecuMapData.b29B3C[3] = c.box2;
+        ParByte(0x7B3) = c.dbw;
+        ParByte(0x7C4) = c.grip;
+        ParByte(0x7BF) = c.ref1;
+        ParByte(0x7BF + 1) = c.ref2;
+        ASSERT_TRUE(ScatterPr9Panel());
+        EXPECT_EQ(CtrlText(hPr9Panel, PARM9::TMthrottleRefCocA), c.want);
+        EXPECT_EQ(CtrlText(hPr9Panel, PARM9::TMthrottleRefCocB), "... Disable ...");
+    }
 }
 
 TEST_F(ParamsTest, CoCorrLoadReferenceToggleKeepsTheNumbersShown) {
@@ -423,6 +552,7 @@ TEST_F(ParamsTest, Misc3ModesChooseTheirControls) {
     const Case cases[] = {
         {1, 3, true, false, false, true, true},
         {2, 1, false, true, true, false, true},
+        {0, 2, false, false, true, false, true},
         {0, 0, false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -450,6 +580,8 @@ TEST_F(ParamsTest, Misc3ReferenceSpeedsDragTheirLimitsAndUpperFollowsLower) {
     MapWord(0x29ACA + 2) = 5000;     // PWM lower, column 2
     MapWord(0x29ABA + 2 * 5) = 1000; // PWM upper, column 6 ...
     MapWord(0x29ACA + 2 * 5) = 3000; // ... below its lower
+    MapWord(0x29A7A + 2 * 7) = 2000; // injection upper, the last column ...
+    MapWord(0x29A8A + 2 * 7) = 4000; // ... below its lower
     MapByte(0x29B06) = 7;
     MapByte(0x29AF0) = 3;
     EXPECT_TRUE(CheckPr3());
@@ -457,6 +589,7 @@ TEST_F(ParamsTest, Misc3ReferenceSpeedsDragTheirLimitsAndUpperFollowsLower) {
     EXPECT_EQ(MapWord(0x29A7A + 4), 7000) << "column 3 takes column 2 in every limit row";
     EXPECT_EQ(MapWord(0x29ACA + 4), 5000);
     EXPECT_EQ(MapWord(0x29ABA + 2 * 5), 3000) << "an upper limit below the lower takes it";
+    EXPECT_EQ(MapWord(0x29A7A + 2 * 7), 4000) << "in the last column too";
     EXPECT_EQ(MapByte(0x29B06), 0);
     EXPECT_EQ(MapByte(0x29AF0), 0);
 }
@@ -606,16 +739,52 @@ TEST_F(ParamsTest, CutOffGearSwitchStoresTheShownGearFirst) {
 
 TEST_F(ParamsTest, CutOffRepairsEveryGearPointByPoint) {
     constexpr std::size_t kSet2 = 0x29348;
-    constexpr std::size_t kGear5 = 2 * 16 * 4; // the rows of gear 5
-    for (int c = 0; c < 16; ++c)
-        MapWord(kSet2 + kGear5 + 2 * c) = static_cast<std::int16_t>(1000 * (c + 1));
-    MapWord(kSet2 + kGear5 + 2 * 2) = 1500;                 // below point 1's 2000
-    MapWord(kSet2 + 0x180 + 4 * kGear5 + 32 * 3 + 2) = 999; // cylinder 4's factor of point 1
-    MapWord(kSet2 + 0x540 + kGear5 + 2) = 42;               // exit time of point 1
-    EXPECT_TRUE(CheckPr4());
-    EXPECT_EQ(MapWord(kSet2 + kGear5 + 4), 2000);
-    EXPECT_EQ(MapWord(kSet2 + 0x180 + 4 * kGear5 + 32 * 3 + 4), 999);
-    EXPECT_EQ(MapWord(kSet2 + 0x540 + kGear5 + 4), 42);
+    for (const std::size_t gear : {4, 5}) { // gears 5 and 6, neither shown
+        SCOPED_TRACE(gear + 1);
+        std::memset(&ecuMapData, 0, sizeof ecuMapData);
+        const std::size_t kGear = 2 * 16 * gear; // the rows of the gear
+        for (int c = 0; c < 16; ++c)
+            MapWord(kSet2 + kGear + 2 * c) = static_cast<std::int16_t>(1000 * (c + 1));
+        MapWord(kSet2 + kGear + 2 * 2) = 1500;                 // below point 1's 2000
+        MapWord(kSet2 + 0x180 + 4 * kGear + 32 * 3 + 2) = 999; // cylinder 4's factor of point 1
+        MapWord(kSet2 + 0x540 + kGear + 2) = 42;               // exit time of point 1
+        EXPECT_TRUE(CheckPr4());
+        EXPECT_EQ(MapWord(kSet2 + kGear + 4), 2000);
+        EXPECT_EQ(MapWord(kSet2 + 0x180 + 4 * kGear + 32 * 3 + 4), 999);
+        EXPECT_EQ(MapWord(kSet2 + 0x540 + kGear + 4), 42);
+    }
+}
+
+// With the external drive-by-wire each present cylinder's injection row is editable in the set of its
+// throttle body only; the rows of cylinders the engine lacks are dimmed everywhere.
+TEST_F(ParamsTest, CutOffInjectionRowsFollowTheCylindersThrottleBody) {
+    struct Case {
+        std::uint8_t dbw, cylinders;
+        int cylinder; // 1..4
+        bool set1On, set2On, enableOn;
+    };
+    const Case cases[] = {
+        {1, 4, 1, true, false, true},   // cylinder 1 on body 1
+        {1, 4, 2, false, true, true},   // cylinder 2 on body 2
+        {0, 4, 2, true, true, true},    // one throttle: set 1 serves every cylinder (set 2 is dimmed whole)
+        {1, 2, 3, false, false, false}, // no third cylinder
+    };
+    const auto cellDimmed = [](int table, int lastColumn, int row) {
+        int dimmed = -1;
+        GetTableCellAttribute(hPr4Panel, table, MakePoint(lastColumn, row), ATTR_CELL_DIMMED, &dimmed);
+        return dimmed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dbw " << int(c.dbw) << " cylinder " << c.cylinder);
+        ParByte(0x7B3) = c.dbw;
+        ParByte(0x6E2) = c.cylinders;
+        ParByte(0x7BF) = 1;     // cylinder 1 on body 1
+        ParByte(0x7BF + 1) = 0; // cylinder 2 on body 2
+        ASSERT_TRUE(ScatterPr4Panel());
+        EXPECT_EQ(cellDimmed(PARM4::TABcutOffCor1, 16, 2 + c.cylinder), c.set1On ? 0 : 1);
+        EXPECT_EQ(cellDimmed(PARM4::TABcutOffCor2, 16, 2 + c.cylinder), c.set2On ? 0 : 1);
+        EXPECT_EQ(cellDimmed(PARM4::TABenableCutOff, 6, c.cylinder), c.enableOn ? 0 : 1);
+    }
 }
 
 // ---- Blipping and Misc. 2
@@ -632,9 +801,14 @@ TEST_F(ParamsTest, BlippingPolaritySwapsLabelsAndRanges) {
     char label[16] = "";
     GetCtrlAttribute(hPr7Panel, PARM7::CBblipUshift, ATTR_LABEL_TEXT, label);
     EXPECT_STREQ(label, "Active Lo");
+    GetCtrlAttribute(hPr7Panel, PARM7::CBblipDshift, ATTR_LABEL_TEXT, label);
+    EXPECT_STREQ(label, "Active Hi");
     double max = 0;
     GetTableCellAttribute(hPr7Panel, PARM7::TABblipUshiftThr, MakePoint(1, 1), ATTR_MAX_VALUE, &max);
     EXPECT_EQ(max, 512);
+    double min = 0;
+    GetTableCellAttribute(hPr7Panel, PARM7::TABblipDshiftThr, MakePoint(5, 1), ATTR_MIN_VALUE, &min);
+    EXPECT_EQ(min, 512);
     EXPECT_TRUE(popups.Records().empty());
 
     ParByte(0x7C5) = 0; // blipping off in the configuration: the whole page dims
@@ -654,6 +828,25 @@ TEST_F(ParamsTest, BlippingEnablesAreTruncated) {
     ASSERT_TRUE(GatherPr7Panel());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(MapByte(0x2A2F6 + i), cases[i].second) << cases[i].first;
+}
+
+// The engine brake controls serve only the engine-brake stepper; the relay table only a relay output.
+TEST_F(ParamsTest, Misc2DimsWhatTheConfigurationDoesNotUse) {
+    struct Case {
+        std::uint8_t stepper, relay;
+        bool brakeOn, relayOn;
+    };
+    const Case cases[] = {{2, 0, false, false}, {4, 1, true, true}, {5, 1, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.stepper));
+        ParByte(0x7AF) = c.stepper;
+        ParByte(0x7B5) = c.relay;
+        ASSERT_TRUE(ScatterPr2Panel());
+        for (int control : {PARM2::TABbpsAirStep, PARM2::NUMbpsAirRpm, PARM2::NUMbpsAirGasInf,
+                            PARM2::NUMbpsAirGasSup, PARM2::NUMbpsAirMaxStep, PARM2::TABbpsAirCtrlByGear})
+            EXPECT_EQ(CtrlAttr(hPr2Panel, control, ATTR_DIMMED), c.brakeOn ? 0 : 1) << control;
+        EXPECT_EQ(CtrlAttr(hPr2Panel, PARM2::TABrelaisOut, ATTR_DIMMED), c.relayOn ? 0 : 1);
+    }
 }
 
 TEST_F(ParamsTest, Misc2RelayAxisFollowsItsSource) {
@@ -687,20 +880,38 @@ TEST_F(ParamsTest, Misc2RelayBreakpointsReadBackInTheUnitShown) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(ParamsTest, TransientLevelTakesTheGainAndDecayOfTheLevelBelow) {
-    constexpr std::size_t kAdvance = 0x29A10;
+    // The advance group's rising levels, and the injection group's falling ones: each direction's
+    // thresholds, gains and decays lie 0x20 apart.
+    struct Direction {
+        const char* what;
+        std::size_t thresholds;
+    };
+    const Direction directions[] = {{"advance, rising", 0x29A10 + 0x0A},
+                                    {"injection, falling", 0x299A6 + 0x1A}};
     const std::int16_t thresholds[] = {100, 200, 150};
-    for (int k = 0; k < 8; ++k)
-        MapWord(kAdvance + 0x0A + 2 * k) = k < 3 ? thresholds[k] : static_cast<std::int16_t>(300 + k);
-    MapWord(kAdvance + 0x2A + 2) = 250; // rising gain of level 2
-    MapWord(kAdvance + 0x4A + 2) = 77;  // rising decay of level 2
-    MapWord(0x28CC8 + 64) = 10;         // water breakpoints: 1.0, then -30.0
+    for (const Direction& d : directions) {
+        for (int k = 0; k < 8; ++k)
+            MapWord(d.thresholds + 2 * k) = k < 3 ? thresholds[k] : static_cast<std::int16_t>(300 + k);
+        MapWord(d.thresholds + 0x20 + 2) = 250; // gain of level 2
+        MapWord(d.thresholds + 0x40 + 2) = 77;  // decay of level 2
+    }
+    MapWord(0x28CC8 + 64) = 10; // water breakpoints: 1.0, then -30.0
     MapWord(0x28CC8 + 66) = -300;
     MapWord(0x28CC8 + 2) = 5; // first value row at point 1
+    for (int k = 2; k < 15; ++k)
+        MapWord(0x28CC8 + 64 + 2 * k) = static_cast<std::int16_t>(100 * k);
+    MapWord(0x28CC8 + 94) = 0;      // the last breakpoint below its neighbour's 140.0 ...
+    MapWord(0x28CC8 + 32 + 28) = 9; // ... whose second value row holds 9
     EXPECT_TRUE(CheckPr5());
-    EXPECT_EQ(MapWord(kAdvance + 0x0A + 4), 200);
-    EXPECT_EQ(MapWord(kAdvance + 0x2A + 4), 250);
-    EXPECT_EQ(MapWord(kAdvance + 0x4A + 4), 77);
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.what);
+        EXPECT_EQ(MapWord(d.thresholds + 4), 200);
+        EXPECT_EQ(MapWord(d.thresholds + 0x20 + 4), 250);
+        EXPECT_EQ(MapWord(d.thresholds + 0x40 + 4), 77);
+    }
     EXPECT_EQ(MapWord(0x28CC8 + 66), 10);
+    EXPECT_EQ(MapWord(0x28CC8 + 94), 1400) << "the last breakpoint too";
+    EXPECT_EQ(MapWord(0x28CC8 + 32 + 30), 9);
 }
 
 // What the user types into "Clipping [ms] +" (0 .. 32 ms, stored in microseconds) is the number typed, held
