@@ -328,46 +328,34 @@ TEST_F(CylPages, OneReadBackRepairsACurveAndTheMatrixTogether) {
 // A number typed beyond a row's range is held to the range, at either end, on every row of both pages
 // (the selector's breakpoints in volts).
 TEST_F(CylPages, TypedValuesAreHeldToEachRowsRange) {
-    struct Case {
-        int panel, table;
-        Point low, high;                    // the cells typed below and above the range
-        std::size_t lowField, highField;    // their words in the mapping image
-        const char *below, *above;          // typed
-        std::int64_t lowStored, highStored; // raw
+    const RangeCase injection[] = {
+        {INJ1::TABkjTair, {1, 1}, {16, 1}, 0x28A68, 0x28A86, "-31", "151", -300, 1500},
+        {INJ1::TABkjTair, {1, 2}, {16, 2}, 0x28A48, 0x28A66, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjTh2o, {1, 1}, {16, 1}, 0x28AA8, 0x28AC6, "-31", "251", -300, 2500},
+        {INJ1::TABkjTh2o, {1, 2}, {16, 2}, 0x28A88, 0x28AA6, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjPbaro, {1, 1}, {16, 1}, 0x28AE8, 0x28B06, "-1", "10001", 0, 10000},
+        {INJ1::TABkjPbaro, {1, 2}, {16, 2}, 0x28AC8, 0x28AE6, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjRtc, {1, 1}, {16, 1}, 0x28B28, 0x28B46, "-1", "5.5", 0, 5000},
+        {INJ1::TABkjRtc, {1, 2}, {16, 2}, 0x28B08, 0x28B26, "-1", "101", 0, 1000},
+        {INJ1::TABmapKjUserCyl, {2, 1}, {17, 1}, 0x27448, 0x27466, "-1", "20001", 0, 20000},
+        {INJ1::TABmapKjUserCyl, {1, 2}, {1, 9}, 0x27468, 0x27476, "-1", "101", 0, 1000},
+        {INJ1::TABmapKjUserCyl, {2, 2}, {17, 9}, 0x27048, 0x27146, "-1", "2.5", 0, 2000},
     };
-    const Case cases[] = {
-        {hIj1Panel, INJ1::TABkjTair, {1, 1}, {16, 1}, 0x28A68, 0x28A86, "-31", "151", -300, 1500},
-        {hIj1Panel, INJ1::TABkjTair, {1, 2}, {16, 2}, 0x28A48, 0x28A66, "-1", "2.5", 0, 2000},
-        {hIj1Panel, INJ1::TABkjTh2o, {1, 1}, {16, 1}, 0x28AA8, 0x28AC6, "-31", "251", -300, 2500},
-        {hIj1Panel, INJ1::TABkjTh2o, {1, 2}, {16, 2}, 0x28A88, 0x28AA6, "-1", "2.5", 0, 2000},
-        {hIj1Panel, INJ1::TABkjPbaro, {1, 1}, {16, 1}, 0x28AE8, 0x28B06, "-1", "10001", 0, 10000},
-        {hIj1Panel, INJ1::TABkjPbaro, {1, 2}, {16, 2}, 0x28AC8, 0x28AE6, "-1", "2.5", 0, 2000},
-        {hIj1Panel, INJ1::TABkjRtc, {1, 1}, {16, 1}, 0x28B28, 0x28B46, "-1", "5.5", 0, 5000},
-        {hIj1Panel, INJ1::TABkjRtc, {1, 2}, {16, 2}, 0x28B08, 0x28B26, "-1", "101", 0, 1000},
-        {hIj1Panel, INJ1::TABmapKjUserCyl, {2, 1}, {17, 1}, 0x27448, 0x27466, "-1", "20001", 0, 20000},
-        {hIj1Panel, INJ1::TABmapKjUserCyl, {1, 2}, {1, 9}, 0x27468, 0x27476, "-1", "101", 0, 1000},
-        {hIj1Panel, INJ1::TABmapKjUserCyl, {2, 2}, {17, 9}, 0x27048, 0x27146, "-1", "2.5", 0, 2000},
-        {hAdvPanel, ADV::TABkaTair, {1, 1}, {16, 1}, 0x28B68, 0x28B86, "-31", "151", -300, 1500},
-        {hAdvPanel, ADV::TABkaTair, {1, 2}, {16, 2}, 0x28B48, 0x28B66, "-721", "721", -7200, 7200},
-        {hAdvPanel, ADV::TABkaTh2o, {1, 1}, {16, 1}, 0x28BA8, 0x28BC6, "-31", "251", -300, 2500},
-        {hAdvPanel, ADV::TABkaTh2o, {1, 2}, {16, 2}, 0x28B88, 0x28BA6, "-721", "721", -7200, 7200},
-        {hAdvPanel, ADV::TABkaPbaro, {1, 1}, {16, 1}, 0x28BE8, 0x28C06, "-1", "10001", 0, 10000},
-        {hAdvPanel, ADV::TABkaPbaro, {1, 2}, {16, 2}, 0x28BC8, 0x28BE6, "-721", "721", -7200, 7200},
-        {hAdvPanel, ADV::TABkaRtc, {1, 1}, {16, 1}, 0x28C28, 0x28C46, "-1", "5.5", 0, 5000},
-        {hAdvPanel, ADV::TABkaRtc, {1, 2}, {16, 2}, 0x28C08, 0x28C26, "-1", "101", 0, 1000},
-        {hAdvPanel, ADV::TABmapKaUserCyl, {2, 1}, {17, 1}, 0x27878, 0x27896, "-1", "20001", 0, 20000},
-        {hAdvPanel, ADV::TABmapKaUserCyl, {1, 2}, {1, 9}, 0x27898, 0x278A6, "-1", "101", 0, 1000},
-        {hAdvPanel, ADV::TABmapKaUserCyl, {2, 2}, {17, 9}, 0x27478, 0x27576, "-721", "721", -7200, 7200},
+    const RangeCase advance[] = {
+        {ADV::TABkaTair, {1, 1}, {16, 1}, 0x28B68, 0x28B86, "-31", "151", -300, 1500},
+        {ADV::TABkaTair, {1, 2}, {16, 2}, 0x28B48, 0x28B66, "-721", "721", -7200, 7200},
+        {ADV::TABkaTh2o, {1, 1}, {16, 1}, 0x28BA8, 0x28BC6, "-31", "251", -300, 2500},
+        {ADV::TABkaTh2o, {1, 2}, {16, 2}, 0x28B88, 0x28BA6, "-721", "721", -7200, 7200},
+        {ADV::TABkaPbaro, {1, 1}, {16, 1}, 0x28BE8, 0x28C06, "-1", "10001", 0, 10000},
+        {ADV::TABkaPbaro, {1, 2}, {16, 2}, 0x28BC8, 0x28BE6, "-721", "721", -7200, 7200},
+        {ADV::TABkaRtc, {1, 1}, {16, 1}, 0x28C28, 0x28C46, "-1", "5.5", 0, 5000},
+        {ADV::TABkaRtc, {1, 2}, {16, 2}, 0x28C08, 0x28C26, "-1", "101", 0, 1000},
+        {ADV::TABmapKaUserCyl, {2, 1}, {17, 1}, 0x27878, 0x27896, "-1", "20001", 0, 20000},
+        {ADV::TABmapKaUserCyl, {1, 2}, {1, 9}, 0x27898, 0x278A6, "-1", "101", 0, 1000},
+        {ADV::TABmapKaUserCyl, {2, 2}, {17, 9}, 0x27478, 0x27576, "-721", "721", -7200, 7200},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "table " << c.table << " row " << c.low.y);
-        Show(c.panel);
-        ASSERT_EQ(uitest::EditTableCell(c.panel, c.table, c.low, c.below), 0);
-        ASSERT_EQ(uitest::EditTableCell(c.panel, c.table, c.high, c.above), 0);
-        ASSERT_TRUE(c.panel == hIj1Panel ? GatherIj1Panel() : GatherAdvPanel());
-        EXPECT_EQ(ReadField(Image::Map, c.lowField, Raw::I16), c.lowStored);
-        EXPECT_EQ(ReadField(Image::Map, c.highField, Raw::I16), c.highStored);
-    }
+    CheckTypedRanges(hIj1Panel, GatherIj1Panel, Image::Map, injection);
+    CheckTypedRanges(hAdvPanel, GatherAdvPanel, Image::Map, advance);
 }
 
 // ---- the value dialogs ----
