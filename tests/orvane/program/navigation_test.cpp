@@ -11,7 +11,11 @@
 #include "orvane/maps/map1.h"
 #include "orvane/maps/plot.h"
 #include "orvane/params/params.h"
+#include "orvane/tables/tables.h"
 #include "orvane/tuning/map2.h"
+
+#include <memory>
+#include <string>
 
 TEST_F(OrvaneTest, ParametersButtonWalksThroughItsPages) {
     uitest::Click(hMainPanel, MAIN::CBparms);
@@ -185,5 +189,77 @@ TEST_F(OrvaneTest, MapButtonsChooseThePageAndTheTuningMode) {
     double shown = 0;
     GetTableCellVal(hMp1Panel, MAPS1::TABmatrix, MakePoint(2, 2), &shown);
     EXPECT_DOUBLE_EQ(shown, 1.234) << "the editor was filled again on the way back";
+    EXPECT_TRUE(popups.Records().empty()) << popups.Report();
+}
+
+// The engine chosen on the first configuration page sets the cylinders that the injection and advance
+// pages offer. When the count falls to the number of the cylinder shown, the page comes back on the last
+// configured cylinder: its ring names it and its table shows that cylinder's matrix.
+TEST_F(OrvaneTest, CylinderPagesFollowACountFallenToTheCylinderShown) {
+    struct Page {
+        const char* what;
+        int button; // the main-window button that shows the page
+        const int* panel;
+        int ring, table;
+        CylMiniMaps EcuMapData::*maps;
+        double divisor; // raw per shown unit
+    };
+    const Page pages[] = {
+        {"injection", MAIN::CBinj, &hIj1Panel, INJ1::RINGcylUser, INJ1::TABmapKjUserCyl,
+         &EcuMapData::injTrims, 1000},
+        {"advance", MAIN::CBadv, &hAdvPanel, ADV::RINGcylUser, ADV::TABmapKaUserCyl, &EcuMapData::advOffsets,
+         10},
+    };
+    constexpr int kFourCylinders = 21; // "4cyl (1-3-4-2)" in the engine-type list
+    constexpr int kTwoCylinders = 4;   // "2cyl 2trig Sinj (odd)"
+    const auto chooseEngine = [](int type) {
+        uitest::Click(hMainPanel, MAIN::CBconfig);
+        if (hCurPanel != hCg1Panel) uitest::SelectTab(hCurPanel, CONFIG1::TPselectConfig, 0);
+        ASSERT_EQ(hCurPanel, hCg1Panel);
+        ASSERT_EQ(uitest::SetValueAsUser(hCg1Panel, CONFIG1::RINGengType, type), 0);
+    };
+    const auto show = [](const Page& p) {
+        uitest::Click(hMainPanel, p.button);
+        if (hCurPanel == hIj2Panel) uitest::SelectTab(hIj2Panel, INJ2::TPselectInj, 0);
+        ASSERT_EQ(hCurPanel, *p.panel);
+    };
+    const auto ringLabel = [](const Page& p) {
+        int index = -1;
+        char label[32] = "";
+        EXPECT_GE(GetCtrlIndex(*p.panel, p.ring, &index), 0);
+        EXPECT_GE(GetLabelFromIndex(*p.panel, p.ring, index, label), 0);
+        return std::string(label);
+    };
+    const auto firstCell = [](const Page& p) {
+        double v = 0;
+        EXPECT_GE(GetTableCellVal(*p.panel, p.table, MakePoint(2, 2), &v), 0);
+        return v;
+    };
+    const auto par = std::make_unique<EcuParData>(ecuParData);
+    const auto map = std::make_unique<EcuMapData>(ecuMapData);
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.what);
+        chooseEngine(kFourCylinders);
+        // Each cylinder's matrix holds a value of its own, as data loaded from a file would.
+        for (int cyl = 0; cyl < 4; ++cyl)
+            (ecuMapData.*p.maps).cells[cyl][0][0] = static_cast<std::int16_t>(1100 + 100 * cyl);
+        ASSERT_TRUE(ScatterAllPanels());
+        show(p);
+        ASSERT_EQ(uitest::SetValueAsUser(*p.panel, p.ring, 2), 0);
+        ASSERT_EQ(ringLabel(p), "Cyl. 3");
+        ASSERT_DOUBLE_EQ(firstCell(p), 1300 / p.divisor);
+
+        chooseEngine(kTwoCylinders);
+        show(p);
+        int cylinder = -1;
+        EXPECT_GE(GetCtrlVal(*p.panel, p.ring, &cylinder), 0);
+        EXPECT_EQ(cylinder, 1);
+        EXPECT_EQ(ringLabel(p), "Cyl. 2");
+        EXPECT_DOUBLE_EQ(firstCell(p), 1200 / p.divisor) << "cylinder 2's matrix";
+        ASSERT_EQ(uitest::SetValueAsUser(*p.panel, p.ring, 0.0), 0); // the next test sees "Cyl. 1"
+    }
+    ecuParData = *par;
+    ecuMapData = *map;
+    ASSERT_TRUE(ScatterAllPanels());
     EXPECT_TRUE(popups.Records().empty()) << popups.Report();
 }

@@ -179,6 +179,20 @@ TEST_F(TablePages, DimmingFollowsTheConfiguration) {
     EXPECT_EQ(ecuParData.linLambda1.values[0], 35);
 }
 
+// A number typed beyond a row's range is held to it: every whole phase from 0 to 720 degrees, in both maps,
+// and their engine-speed and throttle axes.
+TEST_F(TablePages, PhaseMapsHoldTypedValuesToTheirRanges) {
+    const RangeCase cases[] = {
+        {INJ2::TABmapPhaseL, {2, 2}, {17, 9}, 0x28468, 0x28566, "-1", "721", 0, 720},
+        {INJ2::TABmapPhaseL, {2, 1}, {17, 1}, 0x28568, 0x28586, "-1", "20001", 0, 20000},
+        {INJ2::TABmapPhaseL, {1, 2}, {1, 9}, 0x28588, 0x28596, "-1", "101", 0, 1000},
+        {INJ2::TABmapPhaseH, {2, 2}, {17, 9}, 0x28598, 0x28696, "-1", "721", 0, 720},
+        {INJ2::TABmapPhaseH, {2, 1}, {17, 1}, 0x28698, 0x286B6, "-1", "20001", 0, 20000},
+        {INJ2::TABmapPhaseH, {1, 2}, {1, 9}, 0x286B8, 0x286C6, "-1", "101", 0, 1000},
+    };
+    CheckTypedRanges(hIj2Panel, GatherIj2Panel, Image::Map, cases);
+}
+
 // A sensor curve: the A/D breakpoints in one row, the values in the row below; both rise, so that no
 // repair moves a value.
 struct SensorCurve {

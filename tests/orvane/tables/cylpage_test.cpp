@@ -307,6 +307,57 @@ TEST_F(CylPages, BothPagesShowAndStoreEveryField) {
     }
 }
 
+// What one read-back finds out of order is repaired all at once: a dip in a curve and a dip in the matrix
+// axis, both typed before the gather, both show repaired.
+TEST_F(CylPages, OneReadBackRepairsACurveAndTheMatrixTogether) {
+    for (int c = 0; c < 16; ++c) {
+        ecuMapData.injCorr[0].x[c] = static_cast<std::int16_t>(100 * c);
+        ecuMapData.injTrims.x[c] = static_cast<std::int16_t>(1000 * (c + 1));
+        ecuMapData.injTrims.cells[0][0][c] = static_cast<std::int16_t>(1000 + c);
+    }
+    ASSERT_TRUE(ScatterIj1Panel());
+    SetCell(hIj1Panel, INJ1::TABkjTair, {3, 1}, 5.0); // below column 2's 10.0; read back with the matrix
+    ASSERT_EQ(uitest::EditTableCell(hIj1Panel, INJ1::TABmapKjUserCyl, {5, 1}, "1500"), 0); // below 3000
+    EXPECT_EQ(ecuMapData.injCorr[0].x[2], 100);
+    EXPECT_EQ(ecuMapData.injTrims.x[3], 3000);
+    EXPECT_EQ(ecuMapData.injTrims.cells[0][0][3], 1002) << "the column takes its left neighbour's cells";
+    EXPECT_DOUBLE_EQ(Cell(hIj1Panel, INJ1::TABkjTair, {3, 1}), 10.0);
+    EXPECT_DOUBLE_EQ(Cell(hIj1Panel, INJ1::TABmapKjUserCyl, {5, 1}), 3000);
+}
+
+// A number typed beyond a row's range is held to the range, at either end, on every row of both pages
+// (the selector's breakpoints in volts).
+TEST_F(CylPages, TypedValuesAreHeldToEachRowsRange) {
+    const RangeCase injection[] = {
+        {INJ1::TABkjTair, {1, 1}, {16, 1}, 0x28A68, 0x28A86, "-31", "151", -300, 1500},
+        {INJ1::TABkjTair, {1, 2}, {16, 2}, 0x28A48, 0x28A66, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjTh2o, {1, 1}, {16, 1}, 0x28AA8, 0x28AC6, "-31", "251", -300, 2500},
+        {INJ1::TABkjTh2o, {1, 2}, {16, 2}, 0x28A88, 0x28AA6, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjPbaro, {1, 1}, {16, 1}, 0x28AE8, 0x28B06, "-1", "10001", 0, 10000},
+        {INJ1::TABkjPbaro, {1, 2}, {16, 2}, 0x28AC8, 0x28AE6, "-1", "2.5", 0, 2000},
+        {INJ1::TABkjRtc, {1, 1}, {16, 1}, 0x28B28, 0x28B46, "-1", "5.5", 0, 5000},
+        {INJ1::TABkjRtc, {1, 2}, {16, 2}, 0x28B08, 0x28B26, "-1", "101", 0, 1000},
+        {INJ1::TABmapKjUserCyl, {2, 1}, {17, 1}, 0x27448, 0x27466, "-1", "20001", 0, 20000},
+        {INJ1::TABmapKjUserCyl, {1, 2}, {1, 9}, 0x27468, 0x27476, "-1", "101", 0, 1000},
+        {INJ1::TABmapKjUserCyl, {2, 2}, {17, 9}, 0x27048, 0x27146, "-1", "2.5", 0, 2000},
+    };
+    const RangeCase advance[] = {
+        {ADV::TABkaTair, {1, 1}, {16, 1}, 0x28B68, 0x28B86, "-31", "151", -300, 1500},
+        {ADV::TABkaTair, {1, 2}, {16, 2}, 0x28B48, 0x28B66, "-721", "721", -7200, 7200},
+        {ADV::TABkaTh2o, {1, 1}, {16, 1}, 0x28BA8, 0x28BC6, "-31", "251", -300, 2500},
+        {ADV::TABkaTh2o, {1, 2}, {16, 2}, 0x28B88, 0x28BA6, "-721", "721", -7200, 7200},
+        {ADV::TABkaPbaro, {1, 1}, {16, 1}, 0x28BE8, 0x28C06, "-1", "10001", 0, 10000},
+        {ADV::TABkaPbaro, {1, 2}, {16, 2}, 0x28BC8, 0x28BE6, "-721", "721", -7200, 7200},
+        {ADV::TABkaRtc, {1, 1}, {16, 1}, 0x28C28, 0x28C46, "-1", "5.5", 0, 5000},
+        {ADV::TABkaRtc, {1, 2}, {16, 2}, 0x28C08, 0x28C26, "-1", "101", 0, 1000},
+        {ADV::TABmapKaUserCyl, {2, 1}, {17, 1}, 0x27878, 0x27896, "-1", "20001", 0, 20000},
+        {ADV::TABmapKaUserCyl, {1, 2}, {1, 9}, 0x27898, 0x278A6, "-1", "101", 0, 1000},
+        {ADV::TABmapKaUserCyl, {2, 2}, {17, 9}, 0x27478, 0x27576, "-721", "721", -7200, 7200},
+    };
+    CheckTypedRanges(hIj1Panel, GatherIj1Panel, Image::Map, injection);
+    CheckTypedRanges(hAdvPanel, GatherAdvPanel, Image::Map, advance);
+}
+
 // ---- the value dialogs ----
 
 struct ValueDialog : CylPages {
@@ -343,10 +394,10 @@ TEST_F(ValueDialog, SetAddAndPercentOverABlock) {
         std::int16_t before, after;
     };
     const Case cases[] = {
-        {false, 1, 1.5, 1000, 2000},   {false, 2, -100, 1000, 0},   {false, 2, 10, 1000, 1100},
-        {false, 0, 0.9996, 500, 1000}, {true, 1, 10.0, 7150, 7200}, {true, 1, -1440, 0, -7200},
-        {true, 2, 50, -100, -150},     {true, 2, -100, 300, 0},     {true, 0, 12.34, 0, 123},
-        {true, 0, -0.06, 0, -1},
+        {false, 1, 1.5, 1000, 2000},   {false, 2, -100, 1000, 0},     {false, 2, 10, 1000, 1100},
+        {false, 0, 0.9996, 500, 1000}, {true, 1, 10.0, 7150, 7200},   {true, 1, -1440, 0, -7200},
+        {true, 2, 50, -100, -150},     {true, 2, -100, 300, 0},       {true, 0, 12.34, 0, 123},
+        {true, 0, -0.06, 0, -1},       {true, 1, -1440, 7200, -7200},
     };
     for (const Case& c : cases) {
         const Page p = c.advance ? Adv() : Inj();

@@ -80,6 +80,19 @@ int TablePages::CtrlAttr(int panel, int control, int attribute) {
     return v;
 }
 
+void TablePages::CheckTypedRanges(int panel, bool (*gather)(), Image image,
+                                  std::span<const RangeCase> cases) {
+    Show(panel);
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "table " << c.table << " row " << c.low.y);
+        ASSERT_EQ(uitest::EditTableCell(panel, c.table, c.low, c.below), 0);
+        ASSERT_EQ(uitest::EditTableCell(panel, c.table, c.high, c.above), 0);
+        ASSERT_TRUE(gather());
+        EXPECT_EQ(ReadField(image, c.lowField, Raw::I16), c.lowStored);
+        EXPECT_EQ(ReadField(image, c.highField, Raw::I16), c.highStored);
+    }
+}
+
 SimLink& TablePages::Connect() {
     return AttachSimLink(ecu);
 }

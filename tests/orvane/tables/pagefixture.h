@@ -5,11 +5,25 @@
 
 #include "ecusim/ecu.h"
 #include "orvane/core/logic/images.h"
+#include "orvane/core/ui/fields.h"
 #include "platform/ui/popup_script.h"
 #include "platform/ui/userint.h"
 #include "simlink.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+
+// A table row typed beyond its range at both ends: the cells typed below and above the range, and the
+// words of the image that hold them.
+struct RangeCase {
+    int table;
+    Point low, high;
+    std::size_t lowField, highField;
+    const char *below, *above;          // typed
+    std::int64_t lowStored, highStored; // raw, the ends of the range
+};
 
 struct TablePages : testing::Test {
     static void SetUpTestSuite();
@@ -22,6 +36,10 @@ struct TablePages : testing::Test {
     static void SetCell(int panel, int control, Point cell, double value);
     static int CellAttr(int panel, int control, Point cell, int attribute);
     static int CtrlAttr(int panel, int control, int attribute);
+
+    // Types each case's two values into panel as the user does, reads the page back and checks what the
+    // image holds.
+    static void CheckTypedRanges(int panel, bool (*gather)(), Image image, std::span<const RangeCase> cases);
 
     // Settings of the configuration pages these pages follow.
     static std::uint8_t& Cylinders() { return ecuParData.b6E0[2]; }
