@@ -71,20 +71,12 @@ void SetDimmedKeepingFocus(QWidget& w, bool dimmed) {
     }
     w.setEnabled(true);
     const auto h = HeldIn(window);
-    if (h == held.end() || !TakesFocus(*h->control)) return;
+    if (h == held.end() || !h->control->isEnabled()) return;
     QWidget* control = h->control;
     held.erase(h);
-    // In a window under a popup this is where the keyboard goes as the window is active again.
-    control->setFocus(Qt::OtherFocusReason);
-}
-
-void HoldFocus(QWidget& control) {
-    QWidget* window = control.window();
-    const auto h = HeldIn(window);
-    if (h != held.end())
-        h->control = &control;
-    else
-        held.push_back({&control, window});
+    // In a window under a popup this is where the keyboard goes as the window is active again. Bright on a
+    // page that is hidden now, the control waits for nothing more.
+    if (TakesFocus(*control)) control->setFocus(Qt::OtherFocusReason);
 }
 
 void ReleaseFocus(const QWidget* window) {

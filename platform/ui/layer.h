@@ -356,8 +356,6 @@ bool TakesFocus(const QWidget& w);
 // The widget dims or brightens. Dimmed while it has its window's keyboard, it gets it back once bright
 // again, unless the user or the program moved it meanwhile.
 void SetDimmedKeepingFocus(QWidget& w, bool dimmed);
-// The control gets its window's keyboard back once bright again (a popup closed onto it while dimmed).
-void HoldFocus(QWidget& control);
 // The keyboard moved: no control of the window is waiting for it any more.
 void ReleaseFocus(const QWidget* window);
 // The control of the window waiting for the keyboard, or none.

@@ -72,14 +72,12 @@ FocusPlace NoteFocus() {
 void GiveFocusBack(const FocusPlace& place) {
     givenBack = place;
     if (place.control != nullptr && TakesFocus(*place.control)) {
-        ReleaseFocus(place.control->window());
         place.control->setFocus(Qt::ActiveWindowFocusReason);
         place.control->window()->activateWindow();
-        return;
+    } else if (place.window != nullptr && place.window->isVisible()) {
+        // A control dimmed for the moment has the keyboard back once bright again (keptfocus.cpp).
+        place.window->activateWindow();
     }
-    // Dimmed for the moment, the control has the keyboard back once it is bright again.
-    if (place.control != nullptr && place.control->isVisible()) HoldFocus(*place.control);
-    if (place.window != nullptr && place.window->isVisible()) place.window->activateWindow();
 }
 
 void SettleOpeningFocus() {
