@@ -98,9 +98,14 @@ TEST_F(MapEditor, StepsStayWithinTheMapsLimits) {
 }
 
 TEST_F(MapEditor, KeysOnTheBreakpointRowChangeNothing) {
+    ecuMapData.map1.x[3] = 1500; // a speed far above any cell value
+    ASSERT_TRUE(ScatterMp1Panel());
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, {4, 1}), 0);
-    EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, '+'), 1);
-    EXPECT_EQ(ecuMapData.map1.x[3], 0);
+    for (const int key : {int{'+'}, '-' | VAL_ALT_MODIFIER}) {
+        EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, key), 1) << std::hex << key;
+        EXPECT_EQ(ecuMapData.map1.x[3], 1500) << std::hex << key;
+        EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, {4, 1}), 1500) << std::hex << key;
+    }
 }
 
 TEST_F(MapEditor, TypedValuesRoundToWholeRawUnits) {
