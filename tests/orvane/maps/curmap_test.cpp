@@ -198,14 +198,20 @@ TEST_F(CurMap, BreakpointRepair) {
     const std::int16_t x[] = {0, 500, 400, 600};
     std::copy(std::begin(x), std::end(x), b.x);
     std::fill_n(b.x + 4, kMapCols - 4, std::int16_t{600});
-    b.y[3] = -5; // below its predecessor 0
+    b.x[kMapCols - 1] = 100; // the last breakpoints of each axis fall too
+    b.y[3] = -5;             // below its predecessor 0
+    b.y[kMapRows - 1] = -20;
     b.z[1][2] = -100;
+    b.z[1][kMapLevels - 1] = -1;
     b.z[0][2] = -100; // another gear: not repaired
     EXPECT_TRUE(FixCurMapBreakpoints());
     EXPECT_EQ(b.x[2], 500);
     EXPECT_EQ(b.x[3], 600);
+    EXPECT_EQ(b.x[kMapCols - 1], 600);
     EXPECT_EQ(b.y[3], 0);
+    EXPECT_EQ(b.y[kMapRows - 1], 0);
     EXPECT_EQ(b.z[1][2], 0);
+    EXPECT_EQ(b.z[1][kMapLevels - 1], 0);
     EXPECT_EQ(b.z[0][2], -100);
     EXPECT_FALSE(FixCurMapBreakpoints());
 }

@@ -132,6 +132,13 @@ TEST_F(Graph2D, SelectedCellIsTheCursorCellWhicheverWindowMovesIt) {
              Mouse(EVENT_RIGHT_CLICK_UP, {PixelOf(13).x + 2, PixelOf(13).y - 30});
          },
          {11, 4}},
+        {"2-D box around one point",
+         {9, 4},
+         [] {
+             Mouse(EVENT_RIGHT_CLICK, {PixelOf(12).x - 2, PixelOf(12).y + 30});
+             Mouse(EVENT_RIGHT_CLICK_UP, {PixelOf(12).x + 2, PixelOf(12).y - 30});
+         },
+         {12, 4}},
         {"graph tick off the breakpoint row", {9, -1}, [] { GrpTimer(); }, {9, 0}},
     };
     for (const Case& c : cases) {
@@ -156,8 +163,14 @@ TEST_F(Graph2D, SelectedCellIsTheCursorCellWhicheverWindowMovesIt) {
 }
 
 TEST_F(Graph2D, RowAndColumnLinesComeFromTheMatrixAndItsReference) {
+    // Breakpoints edited since the reference: the reference line keeps its own.
+    ecuMapData.map1.x[1] = 1100;
+    ecuMapData.map1.y[1] = 7;
+    ASSERT_TRUE(ScatterMp1Panel());
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(kRefRow, 3)), 0);
     EXPECT_EQ(nPoints, kMapCols);
+    EXPECT_DOUBLE_EQ(lineX[1], 1100);
+    EXPECT_DOUBLE_EQ(refX[1], 1000);
     for (int i : {0, 3, 31}) {
         EXPECT_DOUBLE_EQ(lineX[i], 500.0 * (i + 1));
         EXPECT_DOUBLE_EQ(lineY[i], RawValue(kRefRow, i) / 1000.0);
@@ -169,9 +182,14 @@ TEST_F(Graph2D, RowAndColumnLinesComeFromTheMatrixAndItsReference) {
     EXPECT_NEAR(Value(GRAPH::NUMdeltaVar), 0.150, 1e-12);
     EXPECT_NEAR(Value(GRAPH::NUMpercVar), 100.0 * 150 / (RawValue(kRefRow, 3) - 150), 1e-9);
 
+    // Points along the row selected: across to the column, the cursor point alone stays selected.
+    ASSERT_EQ(SetMultipleCursor(lineX[3], -1e9, lineX[5], 1e9), 0);
+    ASSERT_EQ(Selection(), (std::vector<int>{3, 4, 5}));
     ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0); // column mode
     EXPECT_EQ(nPoints, kMapRows);
     EXPECT_EQ(Selection(), std::vector<int>{kRefRow});
+    EXPECT_DOUBLE_EQ(lineX[1], 0.7);
+    EXPECT_DOUBLE_EQ(refX[1], 5.0);
     for (int i : {0, kRefRow, 19}) {
         EXPECT_DOUBLE_EQ(lineX[i], 5.0 * i);
         EXPECT_DOUBLE_EQ(lineY[i], RawValue(i, 3) / 1000.0);
@@ -222,13 +240,41 @@ TEST_F(Graph2D, RubberBandSelectsThePointsInsideItWhicheverWayDrawn) {
     EXPECT_EQ(CellBg(At(2, 0)), VAL_WHITE);
 }
 
+// A click on another point moves the cursor there and starts no drag: the cursor stays yellow and the mouse
+// moved afterwards changes no value. In column mode the cursor point is the cursor's row, whatever its
+// column.
 TEST_F(Graph2D, ClickOnAnotherPointMakesItTheOnlyCursorPoint) {
-    ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(3, 0)), 0);
-    EXPECT_EQ(Mouse(EVENT_LEFT_CLICK, PixelOf(12)), 1);
-    EXPECT_EQ(curCol, 12);
-    EXPECT_EQ(Selection(), std::vector<int>{12});
-    EXPECT_EQ(ActiveCell(), At(3, 12));
-    EXPECT_EQ(PlotCursor(), (Point{12, 3}));
+    struct Case {
+        const char* what;
+        bool rowMode;
+        Point from; // matrix column, row
+        int point;  // clicked
+        Point to;
+    };
+    const Case cases[] = {
+        {"column mode, the point as far along as the cursor's column", false, {5, 3}, 5, {5, 5}},
+        {"row mode", true, {0, 3}, 12, {12, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (isRowMode != (c.rowMode ? 1 : 0)) {
+            ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+        }
+        ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(c.from.y, c.from.x)), 0);
+        const Point at = PixelOf(c.point);
+        EXPECT_EQ(Mouse(EVENT_LEFT_CLICK, at), 1);
+        EXPECT_EQ(curCol, c.to.x);
+        EXPECT_EQ(curRow, c.to.y);
+        EXPECT_EQ(Selection(), std::vector<int>{c.point});
+        EXPECT_EQ(ActiveCell(), At(c.to.y, c.to.x));
+        EXPECT_EQ(PlotCursor(), c.to);
+        int color = 0;
+        ASSERT_GE(GetCursorAttribute(hGrpPanel, GRAPH::Graph2D, 1, ATTR_CURSOR_COLOR, &color), 0);
+        EXPECT_EQ(color, VAL_YELLOW);
+        EXPECT_EQ(Mouse(EVENT_MOUSE_POINTER_MOVE, {at.x, at.y - 40}), 0);
+        EXPECT_EQ(Shown()[c.to.y][c.to.x], RawValue(c.to.y, c.to.x));
+        Mouse(EVENT_LEFT_CLICK_UP, {at.x, at.y - 40});
+    }
     // A click that hits no point changes nothing.
     EXPECT_EQ(Mouse(EVENT_LEFT_CLICK, {PixelOf(20).x, PixelOf(20).y - 80}), 1);
     EXPECT_EQ(curCol, 12);
@@ -289,25 +335,27 @@ TEST_F(Graph2D, StepWithSeveralPointsScalesOrAdds) {
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0)), 0);
     struct Case {
         int cursor; // raw value of the cursor point
-        int other;  // raw value of the second selected point
+        int other;  // raw value of the second selected point; the third holds 400
         int key;
-        int cursorAfter, otherAfter;
+        int cursorAfter, otherAfter, thirdAfter;
     };
     const Case cases[] = {
-        {100, 250, '+', 101, 252},                           // 250 x 101/100 = 252.5, cut
-        {0, 250, '+', 1, 251},                               // cursor at 0: the difference is added
-        {200, 0, '+' | VAL_ALT_MODIFIER, 300, 0},            // 0 x 1.5 stays 0
-        {1000, 3000, '-' | VAL_MENUKEY_MODIFIER, 990, 2970}, // exact: 2970, not 2969
+        {100, 250, '+', 101, 252, 404},                           // 250 x 101/100 = 252.5, cut
+        {0, 250, '+', 1, 251, 401},                               // cursor at 0: the difference is added
+        {200, 0, '+' | VAL_ALT_MODIFIER, 300, 0, 600},            // 0 x 1.5 stays 0, the next point moves on
+        {1000, 3000, '-' | VAL_MENUKEY_MODIFIER, 990, 2970, 396}, // exact: 2970, not 2969
     };
     for (const Case& c : cases) {
         Shown()[0][0] = static_cast<std::int16_t>(c.cursor);
         Shown()[0][1] = static_cast<std::int16_t>(c.other);
+        Shown()[0][2] = 400;
         ASSERT_TRUE(ScatterMp1Panel());
-        ASSERT_EQ(SetMultipleCursor(lineX[0], -1e9, lineX[1], 1e9), 0);
-        ASSERT_EQ(nSelected, 2);
+        ASSERT_EQ(SetMultipleCursor(lineX[0], -1e9, lineX[2], 1e9), 0);
+        ASSERT_EQ(nSelected, 3);
         EXPECT_EQ(GraphKey(c.key), 1);
         EXPECT_EQ(Shown()[0][0], c.cursorAfter) << c.cursor << " " << c.other;
         EXPECT_EQ(Shown()[0][1], c.otherAfter) << c.cursor << " " << c.other;
+        EXPECT_EQ(Shown()[0][2], c.thirdAfter) << c.cursor << " " << c.other;
     }
 }
 
@@ -352,16 +400,31 @@ TEST_F(Graph2D, NoEditWhileTheTableIsOnTheBreakpointRow) {
     EXPECT_EQ(curRow, 0);
 }
 
+// The resets take the reference of the matrix shown, and leave the breakpoints as they are.
 TEST_F(Graph2D, ResetsTakeTheReferenceValues) {
-    ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(kRefRow, 2)), 0);
-    ASSERT_EQ(SetMultipleCursor(lineX[2], -1e9, lineX[4], 1e9), 0);
-    EXPECT_EQ(GraphKey('Z' | VAL_MENUKEY_MODIFIER), 1); // the cursor cell alone
-    EXPECT_EQ(Shown()[kRefRow][2], RawValue(kRefRow, 2) - 150);
-    EXPECT_EQ(Shown()[kRefRow][3], RawValue(kRefRow, 3));
-    ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::CBresetAll), 0); // the whole line
+    struct Case {
+        int cylinder;
+        int below; // how far the reference lies below the data in row kRefRow
+    };
+    const Case cases[] = {{1, 150}, {3, 90}};
     for (int col = 0; col < kMapCols; ++col)
-        EXPECT_EQ(Shown()[kRefRow][col], RawValue(kRefRow, col) - 150) << col;
-    EXPECT_EQ(Shown()[kRefRow + 1][2], RawValue(kRefRow + 1, 2));
+        RefBlock(1).cells[2][kRefRow][col] = static_cast<std::int16_t>(RawValue(kRefRow, col) - 90);
+    ecuMapData.map1.x[2] = 1234; // edited since the reference
+    ASSERT_TRUE(ScatterMp1Panel());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cylinder " << c.cylinder);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::NUMcylGear, c.cylinder), 0);
+        ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(kRefRow, 2)), 0);
+        ASSERT_EQ(SetMultipleCursor(lineX[2], -1e9, lineX[4], 1e9), 0);
+        EXPECT_EQ(GraphKey('Z' | VAL_MENUKEY_MODIFIER), 1); // the cursor cell alone
+        EXPECT_EQ(Shown()[kRefRow][2], RawValue(kRefRow, 2) - c.below);
+        EXPECT_EQ(Shown()[kRefRow][3], RawValue(kRefRow, 3));
+        ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::CBresetAll), 0); // the whole line
+        for (int col = 0; col < kMapCols; ++col)
+            EXPECT_EQ(Shown()[kRefRow][col], RawValue(kRefRow, col) - c.below) << col;
+        EXPECT_EQ(Shown()[kRefRow + 1][2], RawValue(kRefRow + 1, 2));
+        EXPECT_EQ(ecuMapData.map1.x[2], 1234);
+    }
 }
 
 TEST_F(Graph2D, AutoScaleKeepsTheLineAndCursorInsideWholeUnits) {
@@ -375,6 +438,7 @@ TEST_F(Graph2D, AutoScaleKeepsTheLineAndCursorInsideWholeUnits) {
         {2345, 13000, 13000, 2, 14}, // the cursor on the top gets one more unit above it
         {2000, 12345, 2000, 1, 13},  // and at the bottom one below
         {0, 12345, 0, 0, 13},        // never below the map's minimum
+        {2345, 32000, 32000, 2, 32}, // nor above its maximum, 32 ms
         {5000, 5000, 5000, 4, 6},    // a flat matrix, cursor on both limits
     };
     for (const Case& c : cases) {
@@ -425,6 +489,25 @@ std::pair<double, double> AxisRange(int axis) {
     std::pair<double, double> r;
     EXPECT_GE(GetAxisScalingMode(hGrpPanel, GRAPH::Graph2D, axis, &mode, &r.first, &r.second), 0);
     return r;
+}
+
+// Breakpoints all equal (a map at its defaults) still give the line an axis: one raw unit each side.
+TEST_F(Graph2D, FlatBreakpointsGetAnAxisOfOneRawUnitEachSide) {
+    struct Case {
+        bool rowMode;
+        double min, max;
+    };
+    std::fill_n(ecuMapData.map1.x, kMapCols, std::int16_t{1000});
+    std::fill_n(ecuMapData.map1.y, kMapRows, std::int16_t{300});
+    for (const Case& c : {Case{true, 999, 1001}, Case{false, 29.9, 30.1}}) {
+        if (isRowMode != (c.rowMode ? 1 : 0)) {
+            ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+        }
+        ASSERT_TRUE(ScatterMp1Panel());
+        const auto [min, max] = AxisRange(VAL_XAXIS);
+        EXPECT_DOUBLE_EQ(min, c.min) << (c.rowMode ? "row mode" : "column mode");
+        EXPECT_DOUBLE_EQ(max, c.max) << (c.rowMode ? "row mode" : "column mode");
+    }
 }
 
 // In column mode the line runs over the Y breakpoints: the cursor's own value at either limit of the

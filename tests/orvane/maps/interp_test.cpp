@@ -32,12 +32,14 @@ TEST_F(BlockOps, InterpolationFromTheCornersOverTheBreakpoints) {
     m[2][3] = 3000;
     m[4][1] = 2000;
     m[4][3] = 5000;
+    ecuMapData.map1.x[4] = 3000; // falls after 4000, as typed: the interpolation does not repair it
     ASSERT_TRUE(ScatterMp1Panel());
     const Point corner = At(2, 1);
     ASSERT_TRUE(InterpMapSelection(MAPVAL::RBinterp, corner.y, corner.x, 3, 3));
     EXPECT_EQ(Cells1(2, 1, 3, 3),
               (std::vector<std::int16_t>{1000, 1667, 3000, 1500, 2333, 4000, 2000, 3000, 5000}));
     EXPECT_EQ(m[1][1], 0); // outside the block
+    EXPECT_EQ(ecuMapData.map1.x[4], 3000);
 }
 
 TEST_F(BlockOps, SmallBlocksInterpolateWhatTheyCan) {

@@ -147,6 +147,7 @@ TEST_F(EditMap, ValueOperations) {
         {1, MAPVAL::RBadd, 0.05, 2345, 2395},
         {1, MAPVAL::RBpercAdd, -10, 2340, 2106},
         {3, MAPVAL::RBadd, -1.5, -35, -50},
+        {3, MAPVAL::RBadd, -30, -7000, -7200}, // held at the advance map's lower limit, -720 degrees
         {1, MAPVAL::RBpercAdd, -100, 2340, 0},
         {3, MAPVAL::RBpercAdd, -100, -35, 0},
         {1, MAPVAL::RBadd, 5, 30000, 32000},

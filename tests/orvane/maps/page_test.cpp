@@ -17,21 +17,27 @@ namespace {
 
 using MapEditor = MapPage;
 
+// A cell that differs from the reference either way is marked, and back at the reference it is plain again.
 TEST_F(MapEditor, ChangedCellsAreRedAndBold) {
     const Point cell = At(3, 5);
     const auto look = [&] {
         return std::make_pair(CellAttr(MAPS1::TABmatrix, cell, ATTR_TEXT_COLOR),
                               CellAttr(MAPS1::TABmatrix, cell, ATTR_TEXT_BOLD));
     };
-    EXPECT_EQ(look(), std::make_pair(VAL_BLACK, 0));
-    ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, cell), 0);
-    EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, '+'), 1);
-    EXPECT_EQ(Shown()[3][5], 1);
-    EXPECT_EQ(look(), std::make_pair(0xFF0000, 1));
-    EXPECT_EQ(CellAttr(MAPS1::TABmatrix, At(3, 6), ATTR_TEXT_BOLD), 0);
-    ASSERT_TRUE(ResetMapSelection(cell.y, cell.x, 1, 1));
-    EXPECT_EQ(Shown()[3][5], 0);
-    EXPECT_EQ(look(), std::make_pair(VAL_BLACK, 0));
+    Shown()[3][5] = RefBlock(1).cells[0][3][5] = 1000; // room to step down as well as up
+    ASSERT_TRUE(ScatterMp1Panel());
+    for (const auto& [key, after] : {std::pair{'+', 1001}, std::pair{'-', 999}}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(look(), std::make_pair(VAL_BLACK, 0));
+        ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, cell), 0);
+        EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, key), 1);
+        EXPECT_EQ(Shown()[3][5], after);
+        EXPECT_EQ(look(), std::make_pair(0xFF0000, 1));
+        EXPECT_EQ(CellAttr(MAPS1::TABmatrix, At(3, 6), ATTR_TEXT_BOLD), 0);
+        ASSERT_TRUE(ResetMapSelection(cell.y, cell.x, 1, 1));
+        EXPECT_EQ(Shown()[3][5], 1000);
+        EXPECT_EQ(look(), std::make_pair(VAL_BLACK, 0));
+    }
 }
 
 TEST_F(MapEditor, ChangedBreakpointsAreMarkedToo) {
@@ -92,9 +98,14 @@ TEST_F(MapEditor, StepsStayWithinTheMapsLimits) {
 }
 
 TEST_F(MapEditor, KeysOnTheBreakpointRowChangeNothing) {
+    ecuMapData.map1.x[3] = 1500; // a speed far above any cell value
+    ASSERT_TRUE(ScatterMp1Panel());
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, {4, 1}), 0);
-    EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, '+'), 1);
-    EXPECT_EQ(ecuMapData.map1.x[3], 0);
+    for (const int key : {int{'+'}, '-' | VAL_ALT_MODIFIER}) {
+        EXPECT_EQ(uitest::SendKey(hMp1Panel, MAPS1::TABmatrix, key), 1) << std::hex << key;
+        EXPECT_EQ(ecuMapData.map1.x[3], 1500) << std::hex << key;
+        EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, {4, 1}), 1500) << std::hex << key;
+    }
 }
 
 TEST_F(MapEditor, TypedValuesRoundToWholeRawUnits) {
@@ -224,12 +235,15 @@ TEST_F(MapEditor, LevelChoiceOfTheAccelerationMaps) {
     int visible = 0;
     ASSERT_GE(GetCtrlAttribute(hMp1Panel, MAPS1::TABbpz, ATTR_VISIBLE, &visible), 0);
     EXPECT_EQ(visible, 1);
-    ecuMapData.map10.cells[0][4][0][1] = -55; // gear 0, level 4
     ecuMapData.map10.z[0][3] = 250; // above the next ones: the gather before the change repairs and redraws
-    ASSERT_TRUE(ScatterMp1Panel());
-    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::RBbpz, 4), 0);
-    EXPECT_EQ(aCurMatSel[kSelMap10Level], 4);
-    EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(0, 1)), -5.5);
+    for (const int level : {4, kMapLevels - 1}) { // the last level too
+        const auto raw = static_cast<std::int16_t>(-50 - level);
+        ecuMapData.map10.cells[0][level][0][1] = raw; // gear 0
+        ASSERT_TRUE(ScatterMp1Panel());
+        ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::RBbpz, level), 0);
+        EXPECT_EQ(aCurMatSel[kSelMap10Level], level);
+        EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(0, 1)), raw / 10.0) << "level " << level;
+    }
     EXPECT_DOUBLE_EQ(Cell(MAPS1::TABbpz, {1, 4}), 250);
     ShowMap(3);
     ASSERT_GE(GetCtrlAttribute(hMp1Panel, MAPS1::TABbpz, ATTR_VISIBLE, &visible), 0);
@@ -328,6 +342,9 @@ TEST_F(MapEditor, SingleMatrixModeKeepsAndEditsTheFirstMatrix) {
     EXPECT_EQ(ecuMapData.singleMatFlags[0], 0x10);
     for (int g = 0; g < kMapGears; ++g)
         EXPECT_EQ(ecuMapData.map5.cells[g][0][0], 1100) << "gear " << g;
+    int visible = 1;
+    ASSERT_GE(GetCtrlAttribute(hMp1Panel, MAPS1::NUMcylGear, ATTR_VISIBLE, &visible), 0);
+    EXPECT_EQ(visible, 0) << "one matrix shown: no gear to choose";
     EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(0, 0)), 1.1);
     ASSERT_EQ(uitest::EditTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0), "1.25"), 0);
     ASSERT_TRUE(GatherMp1Panel(1));
