@@ -221,6 +221,51 @@ TEST_F(TuningTest, ConditionLightsShowTheirOwnBits) {
     }
 }
 
+// In manual tuning the page shows what the ECU runs on: the base injection time of the cylinder of the
+// shown matrix (on the advance map the first selected cylinder's) times the ratio, and the base advance
+// plus the offset, whichever sign the offset has.
+TEST_F(TuningTest, ManualReadoutsShowTheBaseWithTheEcusCorrection) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1, MAPS2::TBcyl3});
+    struct Case {
+        int ring;                   // 1-4 injection matrix, 5 advance
+        int ratio, baseAdv, offset; // as the ECU reports them: x1000, 0.1 deg, 0.1 deg
+        double jOrg, jCor, jTuned, aOrg, aCor, aTuned;
+    } cases[] = {
+        {5, 1100, 125, 35, 2.0, 1.1, 2.2, 12.5, 3.5, 16.0},
+        {5, 900, 125, -20, 2.0, 0.9, 1.8, 12.5, -2.0, 10.5},
+        {5, 1000, -50, 35, 2.0, 1.0, 2.0, -5.0, 3.5, -1.5},
+        {3, 1250, 300, -45, 4.0, 1.25, 5.0, 30.0, -4.5, 25.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ring << ", offset " << c.offset);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        EditInfo(link, [c](std::vector<std::uint8_t>& info) {
+            for (std::size_t i = 0; i < 4; ++i) // cylinders 1-4: 2.0, 3.0, 4.0, 5.0 ms
+                PutBE16(info, 14 + 2 * i, 2000 + 1000 * static_cast<int>(i));
+            PutBE16(info, 22, c.ratio);
+            PutBE16(info, 24, c.baseAdv);
+            PutBE16(info, 26, c.offset);
+        });
+        Tick();
+        ASSERT_TRUE(IsMapTuning());
+        const struct {
+            const char* name;
+            int control;
+            double value;
+        } shown[] = {
+            {"NUMjValOrg", MAPS2::NUMjValOrg, c.jOrg},       {"NSjTuneCor", MAPS2::NSjTuneCor, c.jCor},
+            {"NUMjValTuned", MAPS2::NUMjValTuned, c.jTuned}, {"NUMaValOrg", MAPS2::NUMaValOrg, c.aOrg},
+            {"NSaTuneCor", MAPS2::NSaTuneCor, c.aCor},       {"NUMaValTuned", MAPS2::NUMaValTuned, c.aTuned},
+        };
+        for (const auto& s : shown)
+            EXPECT_NEAR(CtrlNumber(hMp2Panel, s.control), s.value, 1e-9) << s.name;
+    }
+    link.tamper = nullptr;
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 // The lambda readings are indicators: green while the ECU matches lambda on their sensor, and back to the
 // ground they have in the resource when the match ends, an indicator's like the page's other readings,
 // never an entry box's white.
