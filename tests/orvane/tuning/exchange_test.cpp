@@ -33,6 +33,56 @@ TEST_F(TuningTest, IdlePollAndManualStartByteForByte) {
     EXPECT_TRUE(IsMapTuning());
 }
 
+// A mode started from the page carries the settings as the user left them: the drive-by-wire and
+// single-cell choices, the cylinders, each tolerance in its own field, the hold time and the gains.
+TEST_F(TuningTest, ModeFramesCarryTheSettingsAsTheUserLeftThem) {
+    std::vector<std::uint8_t>& par = ecu.model.StoreBytes(ecusim::Store::Par);
+    par[40 + ecusim::kParExtDbw] = 1; // the ECU has an external drive-by-wire fitted
+    ecusim::SealImage(par);
+    struct Case {
+        bool automatic;
+        std::size_t at; // where the choices start in the frame's data
+        std::vector<std::uint8_t> data;
+    } cases[] = {
+        {false, 0, {0x40, 0x40, 1, 0, 0, 210, 0, 35, 0, 40, 0, 0}},
+        {true, 178, {0x40, 0x40, 0, 1, 0, 0, 0, 0, 2, 12, 0, 100, 1, 0, 0, 210, 0, 35, 0, 40, 1, 44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.automatic ? "Auto" : "Manual");
+        if (c.automatic)
+            ShowAutomaticPage();
+        else
+            ShowManualPage();
+        SimLink& link = Open();
+        for (const int choice : {MAPS2::TBselectEdbw, MAPS2::TBselectSingleMul, MAPS2::TBcyl2})
+            ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, choice, 1), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolRpm, 210), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolFarf, 3.5), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolPair, 40), 0);
+        if (c.automatic) {
+            ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMmsCellHold, 300), 0);
+        }
+        InitEcuRefData(); // nothing unsaved to ask about at the start
+        const std::size_t mark = link.requests.size();
+        ASSERT_EQ(uitest::Click(hMp2Panel, c.automatic ? MAPS2::CBtuneAuto : MAPS2::CBtuneManual), 0);
+        Tick();
+        const auto frames = TuningFrames(link, mark);
+        ASSERT_GE(frames.size(), 1U);
+        const std::vector<std::uint8_t> data = DataOf(frames[0]);
+        ASSERT_EQ(data.size(), c.automatic ? kMtAutoSize : kMtManualSize);
+        EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(c.at), data.end()),
+                  c.data);
+        Tick(); // the page shows the tuning: Off usable
+        ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBtuneOff), 0);
+        Tick();
+        Tick();
+        ASSERT_FALSE(IsMapTuning());
+        uitest::Click(hMainPanel, MAIN::CBinfo);
+        CloseComPort();
+        Mp2Timer(); // the page sees the link closed
+    }
+}
+
 TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     SimLink& link = Open();
     ecu.model.tuning = true; // the ECU tunes by itself from here on
