@@ -68,6 +68,7 @@ TEST_F(TuningTest, RunningCellMarkerNarrowsAndColoursByMapAndMode) {
         {1, true, true, 200, 50, 1100, 60, {{{2, 1}, kPink}}},     // near the lower breakpoints
         {1, true, true, 200, 20, 1400, 85, {{{3, 2}, kGrey}}},     // near the upper breakpoints
         {1, true, true, 200, 50, 1250, 75, {}},                    // halfway, farther than the tolerance
+        {1, true, true, 200, 20, 1200, 70, {{{2, 1}, kPink}}},     // exactly the tolerance above the lower
         {1, true, true, 200, 50, 15600, 975, {{{31, 19}, kGrey}}}, // beyond the last, within tolerance
         {1, true, true, 200, 50, 15800, 60, {}},                   // beyond the last and the tolerance
         {5, true, true, 200, 50, 1100, 60, {{{2, 1}, kGrey}}},
@@ -264,6 +265,56 @@ TEST_F(TuningTest, ManualReadoutsShowTheBaseWithTheEcusCorrection) {
     link.tamper = nullptr;
     popups.AnswerConfirm(true); // leaving the page stops the manual tuning
     uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
+// With the link closed the page shows an ECU at rest (tuning off, no correction, the air pressure of the
+// open air) and the tracking settings a tuner starts with.
+TEST_F(TuningTest, ClosedLinkShowsTheNeutralStateAndTheStartingSettings) {
+    ShowAutomaticPage();
+    Mp2Timer();
+    EXPECT_EQ(CtrlText(hMp2Panel, MAPS2::TMstatus), "Tuning OFF");
+    const struct {
+        const char* name;
+        int control;
+        double value;
+    } shown[] = {
+        {"NUMpair", MAPS2::NUMpair, 1000},
+        {"NSjTuneCor", MAPS2::NSjTuneCor, 1.0},
+        {"NSaTuneCor", MAPS2::NSaTuneCor, 0},
+        {"NUMrpmMargin", MAPS2::NUMrpmMargin, 150},
+        {"NUMminTh2o", MAPS2::NUMminTh2o, 60.0},
+        {"NUMmaxTh2o", MAPS2::NUMmaxTh2o, 90.0},
+        {"NUMsollLambda1", MAPS2::NUMsollLambda1, 12.5},
+        {"NUMsollLambda3", MAPS2::NUMsollLambda3, 12.5},
+        {"NUMtolLambda", MAPS2::NUMtolLambda, 0.5},
+        {"NUMminTJ", MAPS2::NUMminTJ, 1.0},
+        {"NUMmaxTJ", MAPS2::NUMmaxTJ, 32.0},
+        {"NUMtolRpm", MAPS2::NUMtolRpm, 200},
+        {"NUMtolFarf", MAPS2::NUMtolFarf, 5.0},
+        {"NUMtolPair", MAPS2::NUMtolPair, 50},
+        {"NUMmsCellHold", MAPS2::NUMmsCellHold, 0},
+    };
+    for (const auto& s : shown)
+        EXPECT_NEAR(CtrlNumber(hMp2Panel, s.control), s.value, 1e-9) << s.name;
+}
+
+// The set-point the ECU tracks toward is shown while it has one (0 included); a negative one is none.
+TEST_F(TuningTest, SetpointShowsOnlyWhenTheEcuHasOne) {
+    SimLink& link = Open();
+    const struct {
+        int reported;
+        double shown;
+        int dimmed;
+    } cases[] = {{125, 12.5, 0}, {0, 0.0, 0}, {-1, 0.0, 1}, {-125, 0.0, 1}};
+    for (const auto& c : cases) {
+        EditInfo(link, [c](std::vector<std::uint8_t>& info) {
+            info = InfoWith(kTsAuto | kStateEnabled, {});
+            PutBE16(info, 10, c.reported);
+        });
+        ASSERT_TRUE(Mp2Timer());
+        EXPECT_DOUBLE_EQ(CtrlNumber(hMp2Panel, MAPS2::NUMsetpoint), c.shown) << c.reported;
+        EXPECT_EQ(CtrlAttr(hMp2Panel, MAPS2::NUMsetpoint, ATTR_DIMMED), c.dimmed) << c.reported;
+    }
 }
 
 // The lambda readings are indicators: green while the ECU matches lambda on their sensor, and back to the

@@ -98,6 +98,7 @@ TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1234);
     EXPECT_EQ(ecuMapData.map3.cells[19][31], -5);
     EXPECT_EQ(ecuMapData.map1.cells[1][0][0], 0) << "row 20 is outside the map";
+    EXPECT_EQ(ecuMapData.map1.cells[2][0][0], 0) << "row 20 of a matrix is not the next matrix's row 0";
     ecuMapData.map1.cells[0][3][5] = 1;
     Mp2Timer();
     EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1) << "a report is applied once";
@@ -788,4 +789,38 @@ TEST_F(TuningTest, LoadQuestionReadsConfigurationMappingAndInjectionOnYes) {
         CloseComPort();
         Mp2Timer();
     }
+}
+
+// Yes to the load question brings the ECU's injection block into the map the page tunes by: the one by
+// manifold pressure when the user chose it, else the one by throttle.
+TEST_F(TuningTest, LoadedInjectionBlockGoesOverTheMapChosenOnThePage) {
+    ShowManualPage();
+    LayMap(ecu.model, ecusim::kMap1Offset, 4, 1500, 1000, 500, 50); // the ECU's block: 1.5 ms everywhere
+    for (const bool byPressure : {false, true}) {
+        SCOPED_TRACE(byPressure ? "by pressure" : "by throttle");
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::TBmtjByPair, byPressure ? 1 : 0), 0);
+        std::memset(&ecuMapData.map2, 0, sizeof ecuMapData.map2);
+        popups.AnswerConfirm(true);
+        ConnectSimulator();
+        ASSERT_TRUE(Mp2Timer());
+        EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1500);
+        EXPECT_EQ(ecuMapData.map2.cells[0][3][5], byPressure ? 1500 : 0);
+        CloseComPort();
+        Mp2Timer();
+    }
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
+// Leaving the page in manual tuning stops it, and the page stays while the ECU still reports tuning.
+TEST_F(TuningTest, LeavingManualTuningWaitsForTheEcuToStop) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1});
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[30] = (info[30] & ~kStateMask) | kTsManual; });
+    popups.AnswerConfirm(true); // "Abort?"
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+    EXPECT_EQ(hCurPanel, hMp2Panel) << "the ECU goes on tuning";
+    link.tamper = nullptr;
+    Tick(); // the ECU reports the stop it was sent
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+    EXPECT_EQ(hCurPanel, hMainPanel) << "the ECU stopped: nothing to ask";
 }
