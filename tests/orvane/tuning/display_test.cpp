@@ -317,6 +317,36 @@ TEST_F(TuningTest, SetpointShowsOnlyWhenTheEcuHasOne) {
     }
 }
 
+// What the page leaves usable with the link closed, with the ECU idle and while it tunes.
+TEST_F(TuningTest, ControlsAreDimmedByTheLinkAndTheTuning) {
+    ShowManualPage();
+    const int controls[] = {MAPS2::CBtuneManual, MAPS2::CBtuneOff,   MAPS2::CBmtLoad,   MAPS2::TBcyl1,
+                            MAPS2::TBcyl4,       MAPS2::TBmtjByPair, MAPS2::NSjTuneCor, MAPS2::TBmanPause};
+    const char* names[] = {"CBtuneManual", "CBtuneOff",   "CBmtLoad",   "TBcyl1",
+                           "TBcyl4",       "TBmtjByPair", "NSjTuneCor", "TBmanPause"};
+    struct Case {
+        const char* state;
+        std::array<int, 8> dimmed; // in the order of the controls
+    } cases[] = {
+        {"closed", {1, 1, 0, 0, 0, 0, 1, 1}},
+        {"idle", {0, 1, 0, 0, 0, 0, 1, 1}},
+        {"tuning", {1, 0, 1, 1, 1, 1, 0, 0}},
+    };
+    SetCtrlVal(hMp2Panel, MAPS2::TBcyl1, 1);
+    SimLink* link = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.state == std::string("idle")) link = &Open();
+        if (c.state == std::string("tuning")) RunManual({MAPS2::TBcyl1});
+        Tick();
+        for (std::size_t i = 0; i < c.dimmed.size(); ++i)
+            EXPECT_EQ(CtrlAttr(hMp2Panel, controls[i], ATTR_DIMMED), c.dimmed[i]) << names[i];
+    }
+    ASSERT_NE(link, nullptr);
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 // The lambda readings are indicators: green while the ECU matches lambda on their sensor, and back to the
 // ground they have in the resource when the match ends, an indicator's like the page's other readings,
 // never an entry box's white.

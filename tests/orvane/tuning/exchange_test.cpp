@@ -824,3 +824,62 @@ TEST_F(TuningTest, LeavingManualTuningWaitsForTheEcuToStop) {
     uitest::Click(hMainPanel, MAIN::CBinfo);
     EXPECT_EQ(hCurPanel, hMainPanel) << "the ECU stopped: nothing to ask";
 }
+
+// Outside manual mode the keys + and - on the table step a cell by the fixed steps, 0.01 ms or 0.5 deg,
+// whatever the hidden step fields of manual mode hold.
+TEST_F(TuningTest, TableKeysStepByTheFixedStepsInAutomaticTuning) {
+    ShowAutomaticPage();
+    Open();
+    ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::TBcyl1, 1), 0);
+    SetCtrlVal(hMp2Panel, MAPS2::NUMjStep, 0.1);
+    SetCtrlVal(hMp2Panel, MAPS2::NUMaStep, 2.0);
+    RaiseMtRequest(kReqAuto);
+    Mp2Timer();
+    Mp2Timer();
+    ASSERT_TRUE(IsMapTuning());
+    struct Case {
+        int ring, key;
+        std::int16_t (*cell)();
+        int change;
+    } cases[] = {
+        {1, '+', [] { return ecuMapData.map1.cells[0][2][2]; }, 10},
+        {1, '-', [] { return ecuMapData.map1.cells[0][2][2]; }, -10}, // back from the step above
+        {5, '+', [] { return ecuMapData.map3.cells[2][2]; }, 5},
+        {5, '-', [] { return ecuMapData.map3.cells[2][2]; }, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ring << " key " << static_cast<char>(c.key));
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        Mp2Timer();
+        SetActiveTableCell(hMp2Panel, MAPS2::TABmatrix, Point{3, 4});
+        const std::int16_t before = c.cell();
+        ASSERT_GE(uitest::PressKey(hMp2Panel, MAPS2::TABmatrix, c.key), 0);
+        Mp2Timer(); // the ECU reports the cell back
+        EXPECT_EQ(c.cell(), before + c.change);
+    }
+}
+
+// While tuning the page takes the cylinders from the ECU: no correction of the injection goes out when it
+// tunes none, and no toggle beyond the engine's cylinders shows on.
+TEST_F(TuningTest, CylindersWhileTuningAreTheEcusWithinTheEngine) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1});
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[32] = 0; });
+    Tick();
+    const std::size_t mark = link.requests.size();
+    ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NSjTuneCor, 1.2), 0);
+    Tick();
+    for (const auto& f : TuningFrames(link, mark))
+        EXPECT_NE(f[1], kMtAdjustSize) << "no Adjust without a cylinder";
+
+    ecuParData.b6E0[2] = 2; // a two-cylinder engine
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[32] = 0xF0; });
+    Tick();
+    const int toggles[] = {MAPS2::TBcyl1, MAPS2::TBcyl2, MAPS2::TBcyl3, MAPS2::TBcyl4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PageValue(toggles[i]), i < 2 ? 1 : 0) << "cylinder " << i + 1;
+    ecuParData.b6E0[2] = 4;
+    link.tamper = nullptr;
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
