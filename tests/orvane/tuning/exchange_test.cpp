@@ -344,6 +344,55 @@ TEST_F(TuningTest, DoubleClickOnTheTablesOnlyMarksCells) {
     }
 }
 
+// A double click on a speed breakpoint tracks its whole column, on a load breakpoint its whole row, the
+// last row and column included, and nothing beside them.
+TEST_F(TuningTest, DoubleClickOnABreakpointTracksItsWholeColumnOrRow) {
+    ShowAutomaticPage();
+    struct Case {
+        const char* what;
+        int table;
+        Point cell;
+        bool (*inTarget)(int row, int col);
+        int cells;
+    };
+    const Case cases[] = {
+        {"speed breakpoint of column 5", MAPS2::TABmatrix, {5, 1}, [](int, int col) { return col == 4; }, 20},
+        {"load breakpoint of row 7", MAPS2::TABbpy, {1, 7}, [](int row, int) { return row == 6; }, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitMtData();
+        ASSERT_EQ(uitest::DoubleClickTableCell(hMp2Panel, c.table, c.cell), 0);
+        uitest::CloseTableCellEditor(hMp2Panel, c.table);
+        int tracked = 0;
+        for (int r = 0; r < kTuneRows; ++r)
+            for (int col = 0; col < kTuneCols; ++col) {
+                const bool on = TrackModeOf(mtSettings, r, col) != 0;
+                EXPECT_EQ(on, c.inTarget(r, col)) << "row " << r << " column " << col;
+                tracked += on ? 1 : 0;
+            }
+        EXPECT_EQ(tracked, c.cells);
+    }
+}
+
+// The step fields of manual mode keep to their ranges: 0.001 to 1.0 for the ratio, 0.1 to 10.0 degrees.
+TEST_F(TuningTest, ManualStepFieldsKeepToTheirRanges) {
+    ShowManualPage();
+    struct Case {
+        int control;
+        double typed, held;
+    } cases[] = {
+        {MAPS2::NUMjStep, 0.5, 0.5},   {MAPS2::NUMjStep, 1.0, 1.0},   {MAPS2::NUMjStep, 3.0, 1.0},
+        {MAPS2::NUMjStep, 0.0, 0.001}, {MAPS2::NUMaStep, 10.0, 10.0}, {MAPS2::NUMaStep, 25.0, 10.0},
+        {MAPS2::NUMaStep, 0.0, 0.1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, c.control, c.typed), 0);
+        EXPECT_DOUBLE_EQ(CtrlNumber(hMp2Panel, c.control), c.held) << c.typed;
+    }
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 // No table of the tuning page takes typed text: a key typed into the matrix or the load breakpoints, in
 // either mode, opens no cell editor and leaves the cell as the map holds it.
 TEST_F(TuningTest, TheTuningTablesTakeNoTypedText) {
