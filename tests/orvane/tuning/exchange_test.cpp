@@ -637,6 +637,64 @@ TEST_F(TuningTest, ValueDialogSendsTheSelectedCellsOfTheSelectedCylinders) {
     EXPECT_EQ(ecuMapData.map1.cells[2][2][2], 0);
 }
 
+// The value dialog opens on the map's own operation (percent for injection, add for advance), offers "All
+// Cylinders" only with two or more cylinders selected, and works on the selection less the breakpoint row.
+TEST_F(TuningTest, ValueDialogOpensOnTheMapsOperationAndTheSelectedCells) {
+    ShowManualPage();
+    StartManual({MAPS2::TBcyl1});
+    struct Case {
+        const char* what;
+        int ring;
+        Rect selection; // top, left, height, width on the table
+        int opening;    // the operation marked at opening
+        int operation;  // the operation applied
+        double value;
+        std::int16_t (*cell)(int row);
+        std::array<int, 3> rows; // cells of rows 0-2 of column 2 after the apply
+    };
+    const Case cases[] = {
+        {"injection, from the breakpoint row down",
+         1,
+         Rect{1, 3, 3, 1},
+         2,
+         0,
+         1.5,
+         [](int row) { return ecuMapData.map1.cells[0][row][2]; },
+         {1500, 1500, 0}},
+        {"advance, one cell",
+         5,
+         Rect{},
+         1,
+         1,
+         2.5,
+         [](int row) { return ecuMapData.map3.cells[row][2]; },
+         {25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        Mp2Timer();
+        SetActiveTableCell(hMp2Panel, MAPS2::TABmatrix, Point{3, 2});
+        SetTableSelection(hMp2Panel, MAPS2::TABmatrix, c.selection);
+        int opening = -1, allVisible = -1;
+        uitest::Later([&] {
+            Radio_GetMarkedOption(hMtvPanel, TUNEMAPVAL::RBtuneMapVal, &opening);
+            GetCtrlAttribute(hMtvPanel, TUNEMAPVAL::TOGBall, ATTR_VISIBLE, &allVisible);
+            EXPECT_EQ(uitest::SetValueAsUser(hMtvPanel, TUNEMAPVAL::RBtuneMapVal, c.operation), 0);
+            EXPECT_EQ(uitest::SetValueAsUser(hMtvPanel, TUNEMAPVAL::NSval, c.value), 0);
+            EXPECT_EQ(uitest::Click(hMtvPanel, TUNEMAPVAL::CBapply), 0);
+        });
+        MapTuneEnabCellCol(hMp2Panel, MAPS2::TABmatrix, EVENT_RIGHT_CLICK, nullptr, 0, 0);
+        Mp2Timer();
+        EXPECT_EQ(opening, c.opening);
+        EXPECT_EQ(allVisible, 0) << "one cylinder selected";
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(c.cell(row), c.rows[static_cast<std::size_t>(row)]) << "row " << row;
+    }
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 // The help's "Ctrl-Enter  Open change map-values": a block dragged over the table and Ctrl+Enter typed
 // open the value dialog on it, as a right click does, and its Apply sends the block.
 TEST_F(TuningTest, CtrlEnterOnTheTableOpensTheValueDialog) {
