@@ -131,6 +131,29 @@ TEST_F(TuningTest, SettingsFileRoundTripAndShortFileRefused) {
     cfg.mtpFile[0] = '\0';
 }
 
+// The file stored or loaded last is remembered, and the store dialog proposes the remembered name with
+// the settings files' extension.
+TEST_F(TuningTest, SettingsFileStoredOrLoadedIsRememberedAndProposed) {
+    ShowAutomaticPage();
+    const auto dir = std::filesystem::temp_directory_path() / ("mtpath-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string stored = (dir / "a.mtp").string();
+    popups.AnswerFile(stored, VAL_NEW_FILE_SELECTED);
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtStore), 0);
+    EXPECT_EQ(std::string(cfg.mtpFile), stored) << "stored";
+    cfg.mtpFile[0] = '\0';
+    popups.AnswerFile(stored);
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtLoad), 0);
+    EXPECT_EQ(std::string(cfg.mtpFile), stored) << "loaded";
+    std::snprintf(cfg.mtpFile, sizeof cfg.mtpFile, "%s", (dir / "b.txt").string().c_str());
+    popups.CancelFile();
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtStore), 0);
+    EXPECT_EQ(popups.Records().back().text, "b.mtp");
+    std::filesystem::remove_all(dir);
+    cfg.mtpFile[0] = '\0';
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 TEST_F(TuningTest, AutomaticRunFromThePageShowsTheCellsConverge) {
     std::vector<std::uint8_t>& par = ecu.model.StoreBytes(ecusim::Store::Par);
     par[40 + 0x6E2] = 4; // the ECU's configuration: four cylinders
