@@ -68,6 +68,7 @@ TEST_F(TuningTest, RunningCellMarkerNarrowsAndColoursByMapAndMode) {
         {1, true, true, 200, 50, 1100, 60, {{{2, 1}, kPink}}},     // near the lower breakpoints
         {1, true, true, 200, 20, 1400, 85, {{{3, 2}, kGrey}}},     // near the upper breakpoints
         {1, true, true, 200, 50, 1250, 75, {}},                    // halfway, farther than the tolerance
+        {1, true, true, 200, 20, 1200, 70, {{{2, 1}, kPink}}},     // exactly the tolerance above the lower
         {1, true, true, 200, 50, 15600, 975, {{{31, 19}, kGrey}}}, // beyond the last, within tolerance
         {1, true, true, 200, 50, 15800, 60, {}},                   // beyond the last and the tolerance
         {5, true, true, 200, 50, 1100, 60, {{{2, 1}, kGrey}}},
@@ -219,6 +220,131 @@ TEST_F(TuningTest, ConditionLightsShowTheirOwnBits) {
         for (int led : leds)
             EXPECT_EQ(PageValue(led), led == c.led ? 1 : 0) << "byte " << c.at << " bit " << int{c.bit};
     }
+}
+
+// In manual tuning the page shows what the ECU runs on: the base injection time of the cylinder of the
+// shown matrix (on the advance map the first selected cylinder's) times the ratio, and the base advance
+// plus the offset, whichever sign the offset has.
+TEST_F(TuningTest, ManualReadoutsShowTheBaseWithTheEcusCorrection) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1, MAPS2::TBcyl3});
+    struct Case {
+        int ring;                   // 1-4 injection matrix, 5 advance
+        int ratio, baseAdv, offset; // as the ECU reports them: x1000, 0.1 deg, 0.1 deg
+        double jOrg, jCor, jTuned, aOrg, aCor, aTuned;
+    } cases[] = {
+        {5, 1100, 125, 35, 2.0, 1.1, 2.2, 12.5, 3.5, 16.0},
+        {5, 900, 125, -20, 2.0, 0.9, 1.8, 12.5, -2.0, 10.5},
+        {5, 1000, -50, 35, 2.0, 1.0, 2.0, -5.0, 3.5, -1.5},
+        {3, 1250, 300, -45, 4.0, 1.25, 5.0, 30.0, -4.5, 25.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ring << ", offset " << c.offset);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        EditInfo(link, [c](std::vector<std::uint8_t>& info) {
+            for (std::size_t i = 0; i < 4; ++i) // cylinders 1-4: 2.0, 3.0, 4.0, 5.0 ms
+                PutBE16(info, 14 + 2 * i, 2000 + 1000 * static_cast<int>(i));
+            PutBE16(info, 22, c.ratio);
+            PutBE16(info, 24, c.baseAdv);
+            PutBE16(info, 26, c.offset);
+        });
+        Tick();
+        ASSERT_TRUE(IsMapTuning());
+        const struct {
+            const char* name;
+            int control;
+            double value;
+        } shown[] = {
+            {"NUMjValOrg", MAPS2::NUMjValOrg, c.jOrg},       {"NSjTuneCor", MAPS2::NSjTuneCor, c.jCor},
+            {"NUMjValTuned", MAPS2::NUMjValTuned, c.jTuned}, {"NUMaValOrg", MAPS2::NUMaValOrg, c.aOrg},
+            {"NSaTuneCor", MAPS2::NSaTuneCor, c.aCor},       {"NUMaValTuned", MAPS2::NUMaValTuned, c.aTuned},
+        };
+        for (const auto& s : shown)
+            EXPECT_NEAR(CtrlNumber(hMp2Panel, s.control), s.value, 1e-9) << s.name;
+    }
+    link.tamper = nullptr;
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
+// With the link closed the page shows an ECU at rest (tuning off, no correction, the air pressure of the
+// open air) and the tracking settings a tuner starts with.
+TEST_F(TuningTest, ClosedLinkShowsTheNeutralStateAndTheStartingSettings) {
+    ShowAutomaticPage();
+    Mp2Timer();
+    EXPECT_EQ(CtrlText(hMp2Panel, MAPS2::TMstatus), "Tuning OFF");
+    const struct {
+        const char* name;
+        int control;
+        double value;
+    } shown[] = {
+        {"NUMpair", MAPS2::NUMpair, 1000},
+        {"NSjTuneCor", MAPS2::NSjTuneCor, 1.0},
+        {"NSaTuneCor", MAPS2::NSaTuneCor, 0},
+        {"NUMrpmMargin", MAPS2::NUMrpmMargin, 150},
+        {"NUMminTh2o", MAPS2::NUMminTh2o, 60.0},
+        {"NUMmaxTh2o", MAPS2::NUMmaxTh2o, 90.0},
+        {"NUMsollLambda1", MAPS2::NUMsollLambda1, 12.5},
+        {"NUMsollLambda3", MAPS2::NUMsollLambda3, 12.5},
+        {"NUMtolLambda", MAPS2::NUMtolLambda, 0.5},
+        {"NUMminTJ", MAPS2::NUMminTJ, 1.0},
+        {"NUMmaxTJ", MAPS2::NUMmaxTJ, 32.0},
+        {"NUMtolRpm", MAPS2::NUMtolRpm, 200},
+        {"NUMtolFarf", MAPS2::NUMtolFarf, 5.0},
+        {"NUMtolPair", MAPS2::NUMtolPair, 50},
+        {"NUMmsCellHold", MAPS2::NUMmsCellHold, 0},
+    };
+    for (const auto& s : shown)
+        EXPECT_NEAR(CtrlNumber(hMp2Panel, s.control), s.value, 1e-9) << s.name;
+}
+
+// The set-point the ECU tracks toward is shown while it has one (0 included); a negative one is none.
+TEST_F(TuningTest, SetpointShowsOnlyWhenTheEcuHasOne) {
+    SimLink& link = Open();
+    const struct {
+        int reported;
+        double shown;
+        int dimmed;
+    } cases[] = {{125, 12.5, 0}, {0, 0.0, 0}, {-1, 0.0, 1}, {-125, 0.0, 1}};
+    for (const auto& c : cases) {
+        EditInfo(link, [c](std::vector<std::uint8_t>& info) {
+            info = InfoWith(kTsAuto | kStateEnabled, {});
+            PutBE16(info, 10, c.reported);
+        });
+        ASSERT_TRUE(Mp2Timer());
+        EXPECT_DOUBLE_EQ(CtrlNumber(hMp2Panel, MAPS2::NUMsetpoint), c.shown) << c.reported;
+        EXPECT_EQ(CtrlAttr(hMp2Panel, MAPS2::NUMsetpoint, ATTR_DIMMED), c.dimmed) << c.reported;
+    }
+}
+
+// What the page leaves usable with the link closed, with the ECU idle and while it tunes.
+TEST_F(TuningTest, ControlsAreDimmedByTheLinkAndTheTuning) {
+    ShowManualPage();
+    const int controls[] = {MAPS2::CBtuneManual, MAPS2::CBtuneOff,   MAPS2::CBmtLoad,   MAPS2::TBcyl1,
+                            MAPS2::TBcyl4,       MAPS2::TBmtjByPair, MAPS2::NSjTuneCor, MAPS2::TBmanPause};
+    const char* names[] = {"CBtuneManual", "CBtuneOff",   "CBmtLoad",   "TBcyl1",
+                           "TBcyl4",       "TBmtjByPair", "NSjTuneCor", "TBmanPause"};
+    struct Case {
+        const char* state;
+        std::array<int, 8> dimmed; // in the order of the controls
+    } cases[] = {
+        {"closed", {1, 1, 0, 0, 0, 0, 1, 1}},
+        {"idle", {0, 1, 0, 0, 0, 0, 1, 1}},
+        {"tuning", {1, 0, 1, 1, 1, 1, 0, 0}},
+    };
+    SetCtrlVal(hMp2Panel, MAPS2::TBcyl1, 1);
+    SimLink* link = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.state == std::string("idle")) link = &Open();
+        if (c.state == std::string("tuning")) RunManual({MAPS2::TBcyl1});
+        Tick();
+        for (std::size_t i = 0; i < c.dimmed.size(); ++i)
+            EXPECT_EQ(CtrlAttr(hMp2Panel, controls[i], ATTR_DIMMED), c.dimmed[i]) << names[i];
+    }
+    ASSERT_NE(link, nullptr);
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
 }
 
 // The lambda readings are indicators: green while the ECU matches lambda on their sensor, and back to the

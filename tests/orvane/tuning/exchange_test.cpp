@@ -33,6 +33,56 @@ TEST_F(TuningTest, IdlePollAndManualStartByteForByte) {
     EXPECT_TRUE(IsMapTuning());
 }
 
+// A mode started from the page carries the settings as the user left them: the drive-by-wire and
+// single-cell choices, the cylinders, each tolerance in its own field, the hold time and the gains.
+TEST_F(TuningTest, ModeFramesCarryTheSettingsAsTheUserLeftThem) {
+    std::vector<std::uint8_t>& par = ecu.model.StoreBytes(ecusim::Store::Par);
+    par[40 + ecusim::kParExtDbw] = 1; // the ECU has an external drive-by-wire fitted
+    ecusim::SealImage(par);
+    struct Case {
+        bool automatic;
+        std::size_t at; // where the choices start in the frame's data
+        std::vector<std::uint8_t> data;
+    } cases[] = {
+        {false, 0, {0x40, 0x40, 1, 0, 0, 210, 0, 35, 0, 40, 0, 0}},
+        {true, 178, {0x40, 0x40, 0, 1, 0, 0, 0, 0, 2, 12, 0, 100, 1, 0, 0, 210, 0, 35, 0, 40, 1, 44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.automatic ? "Auto" : "Manual");
+        if (c.automatic)
+            ShowAutomaticPage();
+        else
+            ShowManualPage();
+        SimLink& link = Open();
+        for (const int choice : {MAPS2::TBselectEdbw, MAPS2::TBselectSingleMul, MAPS2::TBcyl2})
+            ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, choice, 1), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolRpm, 210), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolFarf, 3.5), 0);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMtolPair, 40), 0);
+        if (c.automatic) {
+            ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NUMmsCellHold, 300), 0);
+        }
+        InitEcuRefData(); // nothing unsaved to ask about at the start
+        const std::size_t mark = link.requests.size();
+        ASSERT_EQ(uitest::Click(hMp2Panel, c.automatic ? MAPS2::CBtuneAuto : MAPS2::CBtuneManual), 0);
+        Tick();
+        const auto frames = TuningFrames(link, mark);
+        ASSERT_GE(frames.size(), 1U);
+        const std::vector<std::uint8_t> data = DataOf(frames[0]);
+        ASSERT_EQ(data.size(), c.automatic ? kMtAutoSize : kMtManualSize);
+        EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(c.at), data.end()),
+                  c.data);
+        Tick(); // the page shows the tuning: Off usable
+        ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBtuneOff), 0);
+        Tick();
+        Tick();
+        ASSERT_FALSE(IsMapTuning());
+        uitest::Click(hMainPanel, MAIN::CBinfo);
+        CloseComPort();
+        Mp2Timer(); // the page sees the link closed
+    }
+}
+
 TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     SimLink& link = Open();
     ecu.model.tuning = true; // the ECU tunes by itself from here on
@@ -48,6 +98,7 @@ TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1234);
     EXPECT_EQ(ecuMapData.map3.cells[19][31], -5);
     EXPECT_EQ(ecuMapData.map1.cells[1][0][0], 0) << "row 20 is outside the map";
+    EXPECT_EQ(ecuMapData.map1.cells[2][0][0], 0) << "row 20 of a matrix is not the next matrix's row 0";
     ecuMapData.map1.cells[0][3][5] = 1;
     Mp2Timer();
     EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1) << "a report is applied once";
@@ -78,6 +129,29 @@ TEST_F(TuningTest, SettingsFileRoundTripAndShortFileRefused) {
     EXPECT_EQ(std::memcmp(&mtSettings, &stored, sizeof stored), 0) << "a short file changes nothing";
     std::filesystem::remove_all(dir);
     cfg.mtpFile[0] = '\0';
+}
+
+// The file stored or loaded last is remembered, and the store dialog proposes the remembered name with
+// the settings files' extension.
+TEST_F(TuningTest, SettingsFileStoredOrLoadedIsRememberedAndProposed) {
+    ShowAutomaticPage();
+    const auto dir = std::filesystem::temp_directory_path() / ("mtpath-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string stored = (dir / "a.mtp").string();
+    popups.AnswerFile(stored, VAL_NEW_FILE_SELECTED);
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtStore), 0);
+    EXPECT_EQ(std::string(cfg.mtpFile), stored) << "stored";
+    cfg.mtpFile[0] = '\0';
+    popups.AnswerFile(stored);
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtLoad), 0);
+    EXPECT_EQ(std::string(cfg.mtpFile), stored) << "loaded";
+    std::snprintf(cfg.mtpFile, sizeof cfg.mtpFile, "%s", (dir / "b.txt").string().c_str());
+    popups.CancelFile();
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtStore), 0);
+    EXPECT_EQ(popups.Records().back().text, "b.mtp");
+    std::filesystem::remove_all(dir);
+    cfg.mtpFile[0] = '\0';
+    uitest::Click(hMainPanel, MAIN::CBinfo);
 }
 
 TEST_F(TuningTest, AutomaticRunFromThePageShowsTheCellsConverge) {
@@ -291,6 +365,55 @@ TEST_F(TuningTest, DoubleClickOnTheTablesOnlyMarksCells) {
         EXPECT_EQ(state, VAL_SELECT_STATE) << c.what;
         uitest::CloseTableCellEditor(hMp2Panel, c.table);
     }
+}
+
+// A double click on a speed breakpoint tracks its whole column, on a load breakpoint its whole row, the
+// last row and column included, and nothing beside them.
+TEST_F(TuningTest, DoubleClickOnABreakpointTracksItsWholeColumnOrRow) {
+    ShowAutomaticPage();
+    struct Case {
+        const char* what;
+        int table;
+        Point cell;
+        bool (*inTarget)(int row, int col);
+        int cells;
+    };
+    const Case cases[] = {
+        {"speed breakpoint of column 5", MAPS2::TABmatrix, {5, 1}, [](int, int col) { return col == 4; }, 20},
+        {"load breakpoint of row 7", MAPS2::TABbpy, {1, 7}, [](int row, int) { return row == 6; }, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitMtData();
+        ASSERT_EQ(uitest::DoubleClickTableCell(hMp2Panel, c.table, c.cell), 0);
+        uitest::CloseTableCellEditor(hMp2Panel, c.table);
+        int tracked = 0;
+        for (int r = 0; r < kTuneRows; ++r)
+            for (int col = 0; col < kTuneCols; ++col) {
+                const bool on = TrackModeOf(mtSettings, r, col) != 0;
+                EXPECT_EQ(on, c.inTarget(r, col)) << "row " << r << " column " << col;
+                tracked += on ? 1 : 0;
+            }
+        EXPECT_EQ(tracked, c.cells);
+    }
+}
+
+// The step fields of manual mode keep to their ranges: 0.001 to 1.0 for the ratio, 0.1 to 10.0 degrees.
+TEST_F(TuningTest, ManualStepFieldsKeepToTheirRanges) {
+    ShowManualPage();
+    struct Case {
+        int control;
+        double typed, held;
+    } cases[] = {
+        {MAPS2::NUMjStep, 0.5, 0.5},   {MAPS2::NUMjStep, 1.0, 1.0},   {MAPS2::NUMjStep, 3.0, 1.0},
+        {MAPS2::NUMjStep, 0.0, 0.001}, {MAPS2::NUMaStep, 10.0, 10.0}, {MAPS2::NUMaStep, 25.0, 10.0},
+        {MAPS2::NUMaStep, 0.0, 0.1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, c.control, c.typed), 0);
+        EXPECT_DOUBLE_EQ(CtrlNumber(hMp2Panel, c.control), c.held) << c.typed;
+    }
+    uitest::Click(hMainPanel, MAIN::CBinfo);
 }
 
 // No table of the tuning page takes typed text: a key typed into the matrix or the load breakpoints, in
@@ -537,6 +660,64 @@ TEST_F(TuningTest, ValueDialogSendsTheSelectedCellsOfTheSelectedCylinders) {
     EXPECT_EQ(ecuMapData.map1.cells[2][2][2], 0);
 }
 
+// The value dialog opens on the map's own operation (percent for injection, add for advance), offers "All
+// Cylinders" only with two or more cylinders selected, and works on the selection less the breakpoint row.
+TEST_F(TuningTest, ValueDialogOpensOnTheMapsOperationAndTheSelectedCells) {
+    ShowManualPage();
+    StartManual({MAPS2::TBcyl1});
+    struct Case {
+        const char* what;
+        int ring;
+        Rect selection; // top, left, height, width on the table
+        int opening;    // the operation marked at opening
+        int operation;  // the operation applied
+        double value;
+        std::int16_t (*cell)(int row);
+        std::array<int, 3> rows; // cells of rows 0-2 of column 2 after the apply
+    };
+    const Case cases[] = {
+        {"injection, from the breakpoint row down",
+         1,
+         Rect{1, 3, 3, 1},
+         2,
+         0,
+         1.5,
+         [](int row) { return ecuMapData.map1.cells[0][row][2]; },
+         {1500, 1500, 0}},
+        {"advance, one cell",
+         5,
+         Rect{},
+         1,
+         1,
+         2.5,
+         [](int row) { return ecuMapData.map3.cells[row][2]; },
+         {25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        Mp2Timer();
+        SetActiveTableCell(hMp2Panel, MAPS2::TABmatrix, Point{3, 2});
+        SetTableSelection(hMp2Panel, MAPS2::TABmatrix, c.selection);
+        int opening = -1, allVisible = -1;
+        uitest::Later([&] {
+            Radio_GetMarkedOption(hMtvPanel, TUNEMAPVAL::RBtuneMapVal, &opening);
+            GetCtrlAttribute(hMtvPanel, TUNEMAPVAL::TOGBall, ATTR_VISIBLE, &allVisible);
+            EXPECT_EQ(uitest::SetValueAsUser(hMtvPanel, TUNEMAPVAL::RBtuneMapVal, c.operation), 0);
+            EXPECT_EQ(uitest::SetValueAsUser(hMtvPanel, TUNEMAPVAL::NSval, c.value), 0);
+            EXPECT_EQ(uitest::Click(hMtvPanel, TUNEMAPVAL::CBapply), 0);
+        });
+        MapTuneEnabCellCol(hMp2Panel, MAPS2::TABmatrix, EVENT_RIGHT_CLICK, nullptr, 0, 0);
+        Mp2Timer();
+        EXPECT_EQ(opening, c.opening);
+        EXPECT_EQ(allVisible, 0) << "one cylinder selected";
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(c.cell(row), c.rows[static_cast<std::size_t>(row)]) << "row " << row;
+    }
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
 // The help's "Ctrl-Enter  Open change map-values": a block dragged over the table and Ctrl+Enter typed
 // open the value dialog on it, as a right click does, and its Apply sends the block.
 TEST_F(TuningTest, CtrlEnterOnTheTableOpensTheValueDialog) {
@@ -738,4 +919,97 @@ TEST_F(TuningTest, LoadQuestionReadsConfigurationMappingAndInjectionOnYes) {
         CloseComPort();
         Mp2Timer();
     }
+}
+
+// Yes to the load question brings the ECU's injection block into the map the page tunes by: the one by
+// manifold pressure when the user chose it, else the one by throttle.
+TEST_F(TuningTest, LoadedInjectionBlockGoesOverTheMapChosenOnThePage) {
+    ShowManualPage();
+    LayMap(ecu.model, ecusim::kMap1Offset, 4, 1500, 1000, 500, 50); // the ECU's block: 1.5 ms everywhere
+    for (const bool byPressure : {false, true}) {
+        SCOPED_TRACE(byPressure ? "by pressure" : "by throttle");
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::TBmtjByPair, byPressure ? 1 : 0), 0);
+        std::memset(&ecuMapData.map2, 0, sizeof ecuMapData.map2);
+        popups.AnswerConfirm(true);
+        ConnectSimulator();
+        ASSERT_TRUE(Mp2Timer());
+        EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1500);
+        EXPECT_EQ(ecuMapData.map2.cells[0][3][5], byPressure ? 1500 : 0);
+        CloseComPort();
+        Mp2Timer();
+    }
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
+// Leaving the page in manual tuning stops it, and the page stays while the ECU still reports tuning.
+TEST_F(TuningTest, LeavingManualTuningWaitsForTheEcuToStop) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1});
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[30] = (info[30] & ~kStateMask) | kTsManual; });
+    popups.AnswerConfirm(true); // "Abort?"
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+    EXPECT_EQ(hCurPanel, hMp2Panel) << "the ECU goes on tuning";
+    link.tamper = nullptr;
+    Tick(); // the ECU reports the stop it was sent
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+    EXPECT_EQ(hCurPanel, hMainPanel) << "the ECU stopped: nothing to ask";
+}
+
+// Outside manual mode the keys + and - on the table step a cell by the fixed steps, 0.01 ms or 0.5 deg,
+// whatever the hidden step fields of manual mode hold.
+TEST_F(TuningTest, TableKeysStepByTheFixedStepsInAutomaticTuning) {
+    ShowAutomaticPage();
+    Open();
+    ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::TBcyl1, 1), 0);
+    SetCtrlVal(hMp2Panel, MAPS2::NUMjStep, 0.1);
+    SetCtrlVal(hMp2Panel, MAPS2::NUMaStep, 2.0);
+    RaiseMtRequest(kReqAuto);
+    Mp2Timer();
+    Mp2Timer();
+    ASSERT_TRUE(IsMapTuning());
+    struct Case {
+        int ring, key;
+        std::int16_t (*cell)();
+        int change;
+    } cases[] = {
+        {1, '+', [] { return ecuMapData.map1.cells[0][2][2]; }, 10},
+        {1, '-', [] { return ecuMapData.map1.cells[0][2][2]; }, -10}, // back from the step above
+        {5, '+', [] { return ecuMapData.map3.cells[2][2]; }, 5},
+        {5, '-', [] { return ecuMapData.map3.cells[2][2]; }, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ring << " key " << static_cast<char>(c.key));
+        ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::RINGmapType, c.ring), 0);
+        Mp2Timer();
+        SetActiveTableCell(hMp2Panel, MAPS2::TABmatrix, Point{3, 4});
+        const std::int16_t before = c.cell();
+        ASSERT_GE(uitest::PressKey(hMp2Panel, MAPS2::TABmatrix, c.key), 0);
+        Mp2Timer(); // the ECU reports the cell back
+        EXPECT_EQ(c.cell(), before + c.change);
+    }
+}
+
+// While tuning the page takes the cylinders from the ECU: no correction of the injection goes out when it
+// tunes none, and no toggle beyond the engine's cylinders shows on.
+TEST_F(TuningTest, CylindersWhileTuningAreTheEcusWithinTheEngine) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1});
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[32] = 0; });
+    Tick();
+    const std::size_t mark = link.requests.size();
+    ASSERT_EQ(uitest::SetValueAsUser(hMp2Panel, MAPS2::NSjTuneCor, 1.2), 0);
+    Tick();
+    for (const auto& f : TuningFrames(link, mark))
+        EXPECT_NE(f[1], kMtAdjustSize) << "no Adjust without a cylinder";
+
+    ecuParData.b6E0[2] = 2; // a two-cylinder engine
+    EditInfo(link, [](std::vector<std::uint8_t>& info) { info[32] = 0xF0; });
+    Tick();
+    const int toggles[] = {MAPS2::TBcyl1, MAPS2::TBcyl2, MAPS2::TBcyl3, MAPS2::TBcyl4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PageValue(toggles[i]), i < 2 ? 1 : 0) << "cylinder " << i + 1;
+    ecuParData.b6E0[2] = 4;
+    link.tamper = nullptr;
+    popups.AnswerConfirm(true); // leaving the page stops the manual tuning
+    uitest::Click(hMainPanel, MAIN::CBinfo);
 }

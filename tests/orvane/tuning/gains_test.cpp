@@ -78,3 +78,35 @@ TEST(GainsFile, WhatTheFileLacksKeepsTheBuiltInRange) {
     std::filesystem::remove_all(dir);
     mtInternLimits = kDefaultMtIntern;
 }
+
+// Whole files as a tuner writes them: comments and empty lines skipped, a line with a malformed first value
+// skipped and the next taken in its place, the gains rounded half away from zero, the number of modes read
+// from the fourth data line.
+TEST(GainsFile, DataLinesFillTheRangesInTheirOrder) {
+    const auto home = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / ("mtlines-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    const struct {
+        const char* text;
+        MtInternLimits limits;
+    } cases[] = {
+        {"# Kp\n1.5;2.5\n\n# Ki\n0.01;0.02\n0.3;0.4\n4\n", {15000, 25000, 100, 200, 300, 400, 4}},
+        {"0.00005;-0.00005\nx;1\n0.0524;0.0033\n0.1;0.2\n2.5\n", {1, -1, 524, 33, 100, 200, 3}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(kMtInternFile) << c.text;
+        EXPECT_TRUE(ReadMtInternFile());
+        const MtInternLimits& l = mtInternLimits;
+        EXPECT_EQ(l.kpFrom, c.limits.kpFrom) << c.text;
+        EXPECT_EQ(l.kpTo, c.limits.kpTo) << c.text;
+        EXPECT_EQ(l.kiFrom, c.limits.kiFrom) << c.text;
+        EXPECT_EQ(l.kiTo, c.limits.kiTo) << c.text;
+        EXPECT_EQ(l.stepFrom, c.limits.stepFrom) << c.text;
+        EXPECT_EQ(l.stepTo, c.limits.stepTo) << c.text;
+        EXPECT_EQ(l.lambdaModes, c.limits.lambdaModes) << c.text;
+    }
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(dir);
+    mtInternLimits = kDefaultMtIntern;
+}

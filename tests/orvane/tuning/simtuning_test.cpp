@@ -324,3 +324,31 @@ TEST_F(SimTuning, AutomaticRunByThrottleOnATurboEngineTunesTheMapItRunsOn) {
     EXPECT_NE(StoredCell(0, 8, 10), 4500) << "the cell was tuned";
     EXPECT_NEAR(last.lambda1, 132, 3) << "lambda reached its set-point on the map tuned";
 }
+
+// In manual tuning Info tells the pause in its own state bit, and a stop brings both corrections back to
+// neutral.
+TEST_F(SimTuning, ManualPauseAndStopShowInInfo) {
+    const std::uint8_t manual[12] = {0, 0x80, 0, 0, 0, 200, 0, 50, 0, 50, 0, 0};
+    Send(manual);
+    constexpr std::uint8_t kOff = 1, kManual = 2; // the tuning state, bits 0-1
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> frame;
+        std::uint8_t state; // bits 0-2 and 6 of the state byte
+        std::uint16_t ratio;
+        std::int16_t offset;
+    } cases[] = {
+        {"ratio", {0x04, 0x4C, 0x80, 0}, kManual, 1100, 0},
+        {"advance offset", {0xFF, 0xE7, 0, 0}, kManual, 1100, -25},
+        {"pause", {0x03, 0xE8, 0x80, 1}, kManual | kStatePaused, 1000, -25},
+        {"resume", {0x03, 0xE8, 0x80, 0}, kManual, 1000, -25},
+        {"ratio again", {0x04, 0x4C, 0x80, 0}, kManual, 1100, -25},
+        {"stop", {3}, kOff, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        const MtInfoFrame info = Send(c.frame);
+        EXPECT_EQ(info.state & (kStateMask | kStatePaused | kStateLambda2Warn), c.state) << c.what;
+        EXPECT_EQ(info.injRatio, c.ratio) << c.what;
+        EXPECT_EQ(info.advOffset, c.offset) << c.what;
+    }
+}
