@@ -219,6 +219,35 @@ TEST(SimDiagnostics, ResetsNeedThePasswordWhereGuarded) {
     EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{1});
 }
 
+// A new diagnostics password is taken only while access stands: asked for before any password was given,
+// after a wrong one, or after a wrong one that followed the right one, the change is refused, and the old
+// password is still the one that opens.
+TEST(SimDiagnostics, APasswordChangeWithoutAccessIsRefusedAndTheOldPasswordKept) {
+    const Bytes service = {1, 's', 'e', 'r', 'v', 'i', 'c', 'e', 0};
+    const Bytes wrong = {1, 'x', 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<Bytes> checks; // the password checks sent before the change
+    };
+    const Case cases[] = {
+        {"no password given", {}},
+        {"a wrong password given", {wrong}},
+        {"the right password, then a wrong one", {service, wrong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimClient client;
+        for (const Bytes& check : c.checks)
+            ASSERT_TRUE(client.Exchange(0x13, check));
+        const auto change = client.Exchange(0x13, Bytes{0, 'n', 'e', 'w', 0, 0, 0, 0, 0});
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->data, Bytes{0}) << "refused";
+        EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{0})
+            << "the new password does not open";
+        EXPECT_EQ(client.Exchange(0x13, service)->data, Bytes{1}) << "the old one still does";
+    }
+}
+
 TEST(SimDiagnostics, TheDistanceWarningComesAtTheLimitInKilometres) {
     SimClient client;
     client.sim.model.diag.distLimit = 500; // the page shows 5000 km

@@ -6,8 +6,11 @@
 #include "ecusim/commands.h"
 #include "orvane/live/diagnost.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 using namespace uitest;
 
@@ -152,6 +155,185 @@ TEST_F(DiagnosticsTest, ALostLinkShowsTheClearedParameters) {
         EXPECT_EQ(Shown(DIAGN::NUMrpmLimit), 0) << c.what;
         CloseComPort();
         DgnTimer();
+    }
+}
+
+namespace {
+
+// One counter of the log: where the ECU keeps it, and what the page shows of what the ECU keeps (a time
+// as its text, a number over its scale).
+struct LogCounter {
+    const char* name;
+    int control;
+    bool isTime = false;
+    std::function<double&(ecusim::DiagLog&)> meter;              // a meter the ECU keeps as a double
+    std::function<std::uint16_t&(ecusim::DiagLog&)> count;       // or a 16-bit count
+    std::function<double(const ecusim::DiagLog&, double)> shown; // the page's value for the ECU's
+};
+
+LogCounter MeterOf(const char* name, int control, double ecusim::DiagLog::*field, bool isTime,
+                   double scale = 1) {
+    return {.name = name,
+            .control = control,
+            .isTime = isTime,
+            .meter = [field](ecusim::DiagLog& d) -> double& { return d.*field; },
+            .shown = [scale](const ecusim::DiagLog&, double v) { return v / scale; }};
+}
+
+// A count of its own, or element i of an array of counts.
+LogCounter CountOf(const char* name, int control, std::function<std::uint16_t&(ecusim::DiagLog&)> count) {
+    return {.name = name,
+            .control = control,
+            .count = std::move(count),
+            .shown = [](const ecusim::DiagLog&, double v) { return v; }};
+}
+LogCounter CountOf(const char* name, int control, std::uint16_t ecusim::DiagLog::*field) {
+    return CountOf(name, control, [field](ecusim::DiagLog& d) -> std::uint16_t& { return d.*field; });
+}
+template <std::size_t N>
+LogCounter CountOf(const char* name, int control, std::array<std::uint16_t, N> ecusim::DiagLog::*field,
+                   std::size_t i) {
+    return CountOf(name, control, [field, i](ecusim::DiagLog& d) -> std::uint16_t& { return (d.*field)[i]; });
+}
+
+double Stored(const LogCounter& c, ecusim::DiagLog& d) {
+    return c.meter ? c.meter(d) : c.count(d);
+}
+
+void SetStored(const LogCounter& c, ecusim::DiagLog& d, double v) {
+    if (c.meter)
+        c.meter(d) = v;
+    else
+        c.count(d) = static_cast<std::uint16_t>(v);
+}
+
+} // namespace
+
+// Every reset button of the page, pressed as the user presses it, with the next tick carrying it to the
+// ECU: the counters it names are cleared, in the ECU's log and on the page, and every other counter of the
+// log is left as it was, in both. Every counter holds a distinct nonzero value before each reset.
+TEST_F(DiagnosticsTest, EachResetClearsItsOwnCountersAndNothingElse) {
+    using ecusim::DiagLog;
+    std::vector<LogCounter> counters = {
+        MeterOf("on-time", DIAGN::STRonTime, &DiagLog::onTimeS, true),
+        MeterOf("time over rpm", DIAGN::STRtimeOverRpm, &DiagLog::timeOverRpmS, true),
+        MeterOf("time over throttle", DIAGN::STRtimeOverThrottle, &DiagLog::timeOverThrottleS, true),
+        MeterOf("distance", DIAGN::NUMdistWheel, &DiagLog::distM, false, 1000),
+        CountOf("highest rpm", DIAGN::NUMmaxValRpm, &DiagLog::maxValRpm),
+        CountOf("over-revs", DIAGN::NUMcntOverRev, &DiagLog::cntOverRev),
+        MeterOf("user on-time", DIAGN::STRonTimeUser, &DiagLog::onTimeUserS, true),
+        MeterOf("user distance", DIAGN::NUMdistWheelUser, &DiagLog::distUserM, false, 1000),
+        MeterOf("fuel consumed", DIAGN::NUMfuelConsMl, &DiagLog::fuelConsMl, false),
+        // the fuel used since the tank was filled: the page shows what is left of the load
+        {.name = "fuel remaining",
+         .control = DIAGN::NUMfuelRestMl,
+         .meter = [](DiagLog& d) -> double& { return d.fuelUsedMl; },
+         .shown = [](const DiagLog& d, double used) { return d.fuelLoadMl - used; }},
+        CountOf("trigger 1 errors", DIAGN::NUMtrig1err, &DiagLog::trigErr, 0),
+        CountOf("trigger 2 errors", DIAGN::NUMtrig2err, &DiagLog::trigErr, 1),
+        CountOf("injector 1 errors", DIAGN::NUMinj1err, &DiagLog::injErr, 0),
+        CountOf("injector 2 errors", DIAGN::NUMinj2err, &DiagLog::injErr, 1),
+        CountOf("injector 3 errors", DIAGN::NUMinj3err, &DiagLog::injErr, 2),
+        CountOf("injector 4 errors", DIAGN::NUMinj4err, &DiagLog::injErr, 3),
+        CountOf("wheel-speed errors", DIAGN::NUMvelWheelErr, &DiagLog::velWheelErr),
+        CountOf("stops", DIAGN::NUMcntStop, &DiagLog::cntStop),
+        CountOf("starts", DIAGN::NUMcntStarterIn, &DiagLog::cntStarterIn),
+        CountOf("shifts", DIAGN::NUMcntShiftSet, &DiagLog::cntShiftSet),
+        CountOf("drop switch", DIAGN::NUMcntDropSwitch, &DiagLog::cntDropSwitch),
+        CountOf("neutral", DIAGN::NUMcntNeutral, &DiagLog::cntNeutral),
+        CountOf("map changes", DIAGN::NUMcntChangeMap, &DiagLog::cntChangeMap),
+        CountOf("firmware loads", DIAGN::NUMcntCodeLoad, &DiagLog::cntCodeLoad),
+    };
+    const int channelErrors[] = {DIAGN::NUMfarfErr,  DIAGN::NUMth2oErr,  DIAGN::NUMtairErr,
+                                 DIAGN::NUMpBaroErr, DIAGN::NUMpVacuErr, DIAGN::NUMaux1Err,
+                                 DIAGN::NUMaux2Err,  DIAGN::NUMstepErr,  DIAGN::NUMvBatErr};
+    const char* channelNames[] = {"farf", "th2o", "tair", "pBaro", "pVacu", "aux1", "aux2", "step", "vBat"};
+    for (std::size_t i = 0; i < std::size(channelErrors); ++i)
+        counters.push_back(CountOf(channelNames[i], channelErrors[i], &DiagLog::chanErr, i));
+    const auto named = [&](std::initializer_list<std::string_view> names) {
+        std::vector<std::size_t> out;
+        for (const std::string_view name : names)
+            for (std::size_t i = 0; i < counters.size(); ++i)
+                if (counters[i].name == name) out.push_back(i);
+        EXPECT_EQ(out.size(), names.size()) << "a case names a counter not in the list";
+        return out;
+    };
+
+    struct Case {
+        int button;
+        std::vector<std::size_t> cleared;
+    };
+    const Case cases[] = {
+        {DIAGN::CBglobalErrReset,
+         named({"trigger 1 errors", "trigger 2 errors", "injector 1 errors", "injector 2 errors",
+                "injector 3 errors", "injector 4 errors", "wheel-speed errors", "farf", "th2o", "tair",
+                "pBaro", "pVacu", "aux1", "aux2", "step", "vBat"})},
+        {DIAGN::CBfuelConsReset, named({"fuel consumed"})},
+        {DIAGN::CBfuelRestReset, named({"fuel remaining"})},
+        {DIAGN::CBonTimeReset, named({"on-time"})},
+        {DIAGN::CBoverRpmReset, named({"time over rpm"})},
+        {DIAGN::CBoverThrottleReset, named({"time over throttle"})},
+        {DIAGN::CBdistReset, named({"distance"})},
+        {DIAGN::CBmaxRpmReset, named({"highest rpm"})},
+        {DIAGN::CBoverRevReset, named({"over-revs"})},
+        {DIAGN::CBonTimeUserReset, named({"user on-time"})},
+        {DIAGN::CBdistUserReset, named({"user distance"})},
+        {DIAGN::CBtrig1errReset, named({"trigger 1 errors"})},
+        {DIAGN::CBtrig2errReset, named({"trigger 2 errors"})},
+        {DIAGN::CBinj1errReset, named({"injector 1 errors"})},
+        {DIAGN::CBinj2errReset, named({"injector 2 errors"})},
+        {DIAGN::CBinj3errReset, named({"injector 3 errors"})},
+        {DIAGN::CBinj4errReset, named({"injector 4 errors"})},
+        {DIAGN::CBvelWheelErrReset, named({"wheel-speed errors"})},
+        {DIAGN::CBstopCntReset, named({"stops"})},
+        {DIAGN::CBstarterInCntReset, named({"starts"})},
+        {DIAGN::CBshiftSetCntReset, named({"shifts"})},
+        {DIAGN::CBdropSwitchCntReset, named({"drop switch"})},
+        {DIAGN::CBneutralCntReset, named({"neutral"})},
+        {DIAGN::CBmapCntReset, named({"map changes"})},
+        {DIAGN::CBcodeLoadCntReset, named({"firmware loads"})},
+        {DIAGN::CBfarfErrReset, named({channelNames[0]})},
+        {DIAGN::CBth2oErrReset, named({channelNames[1]})},
+        {DIAGN::CBtairErrReset, named({channelNames[2]})},
+        {DIAGN::CBpBaroErrReset, named({channelNames[3]})},
+        {DIAGN::CBpVacuErrReset, named({channelNames[4]})},
+        {DIAGN::CBaux1ErrReset, named({channelNames[5]})},
+        {DIAGN::CBaux2ErrReset, named({channelNames[6]})},
+        {DIAGN::CBstepErrReset, named({channelNames[7]})},
+        {DIAGN::CBvBatErrReset, named({channelNames[8]})},
+    };
+
+    ConnectDiagnostics(""); // the guarded resets are open
+    DgnTimer();
+    DiagLog& log = ecu.model.diag;
+    log.fuelLoadMl = 100000; // more than any counter's value: some fuel is left
+    const auto pageShows = [&](const LogCounter& c) {
+        return c.isTime ? CtrlText(hDgnPanel, c.control) : std::to_string(Shown(c.control));
+    };
+    const auto pageFor = [&](const LogCounter& c, double stored) {
+        if (!c.isTime) return std::to_string(c.shown(log, stored));
+        char text[32];
+        ConvertTime(text, static_cast<std::uint32_t>(stored));
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(counters[c.cleared.front()].name);
+        std::vector<double> before;
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            SetStored(counters[i], log, 1000.0 + 101.0 * static_cast<double>(i)); // distinct, whole, nonzero
+            before.push_back(Stored(counters[i], log));
+        }
+        ASSERT_TRUE(DgnTimer());
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            ASSERT_NE(pageShows(counters[i]), pageFor(counters[i], 0)) << counters[i].name << " is shown set";
+        ASSERT_EQ(Click(hDgnPanel, c.button), 0);
+        ASSERT_TRUE(DgnTimer()); // the poll that carries the reset shows its result
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            const bool cleared = std::ranges::find(c.cleared, i) != c.cleared.end();
+            const double expected = cleared ? 0 : before[i];
+            EXPECT_EQ(Stored(counters[i], log), expected) << counters[i].name << " in the ECU";
+            EXPECT_EQ(pageShows(counters[i]), pageFor(counters[i], expected)) << counters[i].name << " shown";
+        }
     }
 }
 
