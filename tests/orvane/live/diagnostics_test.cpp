@@ -392,6 +392,15 @@ TEST_F(DiagnosticsTest, PasswordUnlocksTheGuardedControls) {
     CloseComPort();
     DgnTimer();
     EXPECT_EQ(dgnAccess, 0) << "access ends with the link";
+
+    // The ECU still grants access when the link opens again: the first tick's probe checks the empty
+    // password and leaves the ECU's own as it is.
+    SimLink& again = ConnectSimulator();
+    DgnTimer();
+    const auto probes = RequestsOf(again, 0x13);
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0], (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ecu.model.diag.password, ecusim::MakeDiagLog("service").password);
 }
 
 TEST_F(DiagnosticsTest, EmptyPasswordOpensAtOnceButAnEmptyReplyNever) {

@@ -620,6 +620,37 @@ TEST_F(LiveTest, Page2DimsByTheOutputsOfEachCylinder) {
     ShowDefaultEcuOnPage2();
 }
 
+// A test toggle switched on stays on while the engine is at rest, also while it cranks with the trigger
+// and injection enabled; once the ECU reports the engine on, the toggles snap back to off.
+TEST_F(LiveTest, OutputTestTogglesSnapBackOnlyWhileTheEngineRuns) {
+    ecu.model = ecusim::MakeEcuModel(""); // at rest
+    struct Case {
+        const char* what;
+        std::uint8_t flags; // byte 134 of live record 1
+        int shown;
+    };
+    const Case cases[] = {
+        {"cranking, trigger and injection enabled", 0x80 | 0x08 | 0x04 | 0x02, 1},
+        {"engine on", 0x80 | 0x10 | 0x08 | 0x04, 0},
+    };
+    for (const Case& c : cases) {
+        SimLink& link = ConnectLive(1);
+        ASSERT_EQ(Click(hLv2Panel, LIVE2::TBtestFuelPump), 0);
+        link.tamper = [&c](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply && request.data[0] == 1) reply->data[134] = c.flags;
+            return reply;
+        };
+        EXPECT_TRUE(LivTimer(0, 1));
+        EXPECT_TRUE(LivTimer(0, 1));
+        int shown = -1;
+        GetCtrlVal(hLv2Panel, LIVE2::TBtestFuelPump, &shown);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        link.tamper = nullptr;
+        if (shown == 1) Click(hLv2Panel, LIVE2::TBtestFuelPump);
+        CloseComPort();
+    }
+}
+
 // Live page 1 by the outputs each cylinder is wired to and by the equipment: the traction-control factor
 // of a cylinder stays bright while it has one bank of injectors, its advance while it has a coil; the
 // analog inputs' values by the analog-input configuration. With the link closed no cylinder has outputs.
