@@ -373,9 +373,28 @@ TEST_F(DiagnosticsTest, AParameterCommandWithoutGoodFramesLetsTheWatchdogClose) 
 }
 
 TEST_F(DiagnosticsTest, PasswordUnlocksTheGuardedControls) {
+    // The resets and limits of the service record and the password change wait for the password; the
+    // user's own counters, the fuel and the flow correction never do.
+    const std::pair<int, bool> controls[] = {
+        {DIAGN::CBonTimeReset, true},       {DIAGN::CBoverRpmReset, true},
+        {DIAGN::CBoverThrottleReset, true}, {DIAGN::CBmaxRpmReset, true},
+        {DIAGN::CBvelWheelErrReset, true},  {DIAGN::CBdistReset, true},
+        {DIAGN::NUMrpmLimit, true},         {DIAGN::NUMthrottleLimit, true},
+        {DIAGN::NUMvelWheelLimit, true},    {DIAGN::NUMdistLimit, true},
+        {DIAGN::CBdgnPwdSet, true},         {DIAGN::CBonTimeUserReset, false},
+        {DIAGN::CBdistUserReset, false},    {DIAGN::CBoverRevReset, false},
+        {DIAGN::CBglobalErrReset, false},   {DIAGN::CBfuelRestReset, false},
+        {DIAGN::NUMfuelLoadMl, false},      {DIAGN::NUMkFlowCorrL, false},
+    };
+    const auto expectDimmed = [&](bool access) {
+        for (const auto& [control, guarded] : controls)
+            EXPECT_EQ(CtrlAttr(hDgnPanel, control, ATTR_DIMMED), guarded && !access ? 1 : 0)
+                << "control " << control << (access ? " with" : " without") << " access";
+    };
     ConnectDiagnostics();
     EXPECT_EQ(dgnAccess, 0) << "the empty password is refused";
-    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMrpmLimit, ATTR_DIMMED), 1);
+    DgnTimer();
+    expectDimmed(false);
 
     popups.ExpectMessage();
     TypePassword("wrong");
@@ -387,7 +406,7 @@ TEST_F(DiagnosticsTest, PasswordUnlocksTheGuardedControls) {
     Click(hDgnPanel, DIAGN::CBdgnPwdConfirm);
     EXPECT_EQ(dgnAccess, 1);
     DgnTimer();
-    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMrpmLimit, ATTR_DIMMED), 0);
+    expectDimmed(true);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 1);
     CloseComPort();
     DgnTimer();
@@ -426,14 +445,20 @@ TEST_F(DiagnosticsTest, EmptyPasswordOpensAtOnceButAnEmptyReplyNever) {
 TEST_F(DiagnosticsTest, PasswordChangeTakesTwoEqualTypings) {
     SimLink& link = ConnectDiagnostics("");
     DgnTimer();
-    popups.ExpectMessage();
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Enter"
-    TypePassword("abc");
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Re-enter"
-    TypePassword("abd");
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet);
-    EXPECT_EQ(popups.Records().back().text, "Typed passwords do not match...");
-    EXPECT_EQ(RequestsOf(link, 0x13).size(), 0u);
+    // typings that differ in one character, the last of eight among them, or in their length
+    const std::pair<const char*, const char*> mismatches[] = {
+        {"abc", "abd"}, {"abcdefgh", "abcdefgx"}, {"abc", "abcd"}};
+    for (const auto& [first, second] : mismatches) {
+        popups.ExpectMessage();
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Enter"
+        TypePassword(first);
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Re-enter"
+        TypePassword(second);
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet);
+        EXPECT_EQ(popups.Records().back().text, "Typed passwords do not match...")
+            << first << " / " << second;
+        EXPECT_EQ(RequestsOf(link, 0x13).size(), 0u) << first << " / " << second;
+    }
 
     Click(hDgnPanel, DIAGN::CBdgnPwdSet);
     TypePassword("abc");
@@ -499,6 +524,7 @@ TEST_F(DiagnosticsTest, WritesAreScaledAndRoundedAsTheEcuStoresThem) {
         {DIAGN::NUMthrottleLimit, 70.0, {0, 0, 0x02, 0xBC, 6, 0}},
         {DIAGN::NUMdistLimit, 12340, {0, 0, 0x04, 0xD2, 7, 0}},
         {DIAGN::NUMkFlowCorrH, 1.25, {0x03, 0xE8, 0x04, 0xE2, 2, 0}},
+        {DIAGN::NUMkFlowCorrL, 1.001, {0x03, 0xE9, 0x04, 0xE2, 2, 0}}, // a hair below 1.001 as a double
         {DIAGN::NUMth2oADmax, 900, {0, 0, 0x03, 0x84, 28, 4}},
     };
     for (const Case& c : cases) {
@@ -507,6 +533,8 @@ TEST_F(DiagnosticsTest, WritesAreScaledAndRoundedAsTheEcuStoresThem) {
         const auto sent = RequestsOf(link, 0x11);
         ASSERT_EQ(sent.size(), 1u) << c.control;
         EXPECT_EQ(sent[0], c.request) << c.control;
+        ASSERT_TRUE(DgnTimer());
+        EXPECT_DOUBLE_EQ(Shown(c.control), c.value) << c.control << ": the page shows what the ECU stored";
     }
     EXPECT_EQ(ecu.model.diag.throttleLimit, 700);
     EXPECT_EQ(diagParam.adMax[1], 900) << "the reply is the whole record with the write applied";
@@ -678,6 +706,13 @@ TEST_F(DiagnosticsTest, DefaultSequenceRunsTheProgressFromNoneOf52To52) {
         return reply;
     };
     ASSERT_TRUE(SetDiagDefaults());
+    EXPECT_EQ(d.kFlowCorrL, 1000);
+    EXPECT_EQ(d.kFlowCorrH, 1000);
+    EXPECT_EQ(d.fuelLoadMl, 0u);
+    EXPECT_EQ(d.rpmLimit, 9000);
+    EXPECT_EQ(d.throttleLimit, 700);
+    EXPECT_EQ(d.distLimit, 0u);
+    EXPECT_EQ(d.velWheelLimit, 400);
     ASSERT_EQ(shownAtWrite.size(), 52u);
     for (int n = 1; n <= 52; ++n)
         EXPECT_EQ(shownAtWrite[n - 1], 100 * (n - 1) / 52) << "before step " << n;
