@@ -152,6 +152,18 @@ TEST(SimLive, EachBenchAdjustmentIsReportedInItsOwnFieldOnly) {
     }
 }
 
+// The analog record names the mapping slot the engine runs on, 0 for slot 1 and 1 for slot 2.
+TEST(SimLive, TheActiveMapSlotIsCountedFromZero) {
+    for (const auto& [slot, word] :
+         {std::pair{ecusim::Store::Slot1, 0}, std::pair{ecusim::Store::Slot2, 1}}) {
+        SimClient client;
+        client.sim.model.tuningSlot = slot;
+        const auto analog = client.Exchange(0x06, Bytes{2, 0, 0, 0});
+        ASSERT_TRUE(analog);
+        EXPECT_EQ(GetBE16(analog->data, 50), word);
+    }
+}
+
 TEST(SimLive, InjectionComesFromTheMapAndLambdaFromHowFarItIsOffTheNeed) {
     SimClient client;
     ecusim::EcuModel& model = client.sim.model;

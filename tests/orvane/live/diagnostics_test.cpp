@@ -576,6 +576,32 @@ TEST_F(DiagnosticsTest, ChannelResetButtonIsRedOnlyWhileInErrorAndOn) {
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMaux2ADmin, ATTR_DIMMED), 1);
 }
 
+// The automatic reset's box and each channel's switch show the ECU's own bits: the reset's bit 0 of the
+// second flag byte, not the manifold channel's bit 0 of the first.
+TEST_F(DiagnosticsTest, AutomaticResetAndChannelSwitchesShowTheEcusBits) {
+    SimLink& link = ConnectDiagnostics("");
+    struct Step {
+        int toggle;
+        Bytes request;
+        int autoReset, manifold; // the boxes shown after the next tick
+    };
+    const Step steps[] = {
+        {DIAGN::TOGBglobalAutoReset, {0, 0, 0, 0, 1, 1}, 1, 1},
+        {DIAGN::TOGBpVacu, {0, 0, 0, 0, 31, 1}, 1, 0},
+        {DIAGN::TOGBglobalAutoReset, {0, 0, 0, 0, 1, 1}, 0, 0},
+    };
+    for (const Step& s : steps) {
+        link.requests.clear();
+        ASSERT_EQ(Click(hDgnPanel, s.toggle), 0);
+        EXPECT_EQ(RequestsOf(link, 0x11), std::vector<Bytes>{s.request});
+        ASSERT_TRUE(DgnTimer());
+        EXPECT_EQ(Shown(DIAGN::TOGBglobalAutoReset), s.autoReset) << "after toggle " << s.toggle;
+        EXPECT_EQ(Shown(DIAGN::TOGBpVacu), s.manifold) << "after toggle " << s.toggle;
+    }
+    EXPECT_FALSE(ecu.model.diag.autoReset);
+    EXPECT_EQ(ecu.model.diag.chanOffMask, 1u << 4);
+}
+
 TEST_F(DiagnosticsTest, ParametersAreReadAgainWheneverThePageGetsTheFocus) {
     ConnectDiagnostics();
     HidePanel(hDgnPanel);
