@@ -317,7 +317,10 @@ TEST_F(DiagnosticsTest, EachResetClearsItsOwnCountersAndNothingElse) {
         return std::string(text);
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(counters[c.cleared.front()].name);
+        std::string clears = "the reset of";
+        for (const std::size_t i : c.cleared)
+            clears = clears + " " + counters[i].name;
+        SCOPED_TRACE(clears);
         std::vector<double> before;
         for (std::size_t i = 0; i < counters.size(); ++i) {
             SetStored(counters[i], log, 1000.0 + 101.0 * static_cast<double>(i)); // distinct, whole, nonzero
