@@ -569,11 +569,15 @@ TEST_F(DiagnosticsTest, DefaultsWriteOnlyWhatDiffers) {
 TEST_F(DiagnosticsTest, ChannelResetButtonIsRedOnlyWhileInErrorAndOn) {
     ecu.model.engine.openChannels = 1u << 6; // aux2's sensor disconnected: in error while its diagnosis is on
     ecusim::AdvanceEngine(ecu.model, 1.0);
-    ConnectDiagnostics("");
+    SimLink& link = ConnectDiagnostics("");
     DgnTimer();
     const int normal = CtrlAttr(hDgnPanel, DIAGN::CBfarfErrReset, ATTR_TEXT_BGCOLOR);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBaux2ErrReset, ATTR_TEXT_BGCOLOR), 0xFF0000);
     Click(hDgnPanel, DIAGN::TOGBaux2); // switch its diagnosis off
+    link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+        if (request.cmd == 0x10 && reply) reply->data.at(89) |= 0x40; // an ECU that still reports it in error
+        return reply;
+    };
     DgnTimer();
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBaux2ErrReset, ATTR_TEXT_BGCOLOR), normal);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMaux2ADmin, ATTR_DIMMED), 1);
