@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -117,6 +118,52 @@ TEST(SimLive, RecordsHaveTheirSizesAndReportTheAdjustment) {
     EXPECT_EQ(GetBE16(body->data, 36), 50);
 }
 
+// Each bench adjustment, carried by a live request, is reported back in its own field of the live records,
+// and every other adjustment's field still reports none (a factor 1.000, an offset 0).
+TEST(SimLive, EachBenchAdjustmentIsReportedInItsOwnFieldOnly) {
+    struct Adjustment {
+        std::uint8_t code;
+        std::uint8_t record;
+        std::size_t offset;
+        std::int16_t none;
+    };
+    const Adjustment adjustments[] = {
+        {2, 0, 70, 1000}, {3, 0, 62, 1000}, {4, 0, 64, 1000}, {5, 0, 66, 1000},
+        {6, 0, 68, 1000}, {7, 0, 246, 0},   {8, 0, 248, 0},   {9, 0, 104, 0},
+        {10, 1, 24, 0},   {11, 1, 16, 0},   {12, 1, 18, 0},   {13, 1, 20, 0},
+        {14, 1, 22, 0},   {15, 1, 124, 0},  {16, 3, 34, 0},   {17, 3, 36, 0},
+    };
+    for (const Adjustment& a : adjustments) {
+        SCOPED_TRACE(int(a.code));
+        SimClient client;
+        const auto value = static_cast<std::int16_t>(a.none == 0 ? -(100 + a.code) : 1100 + a.code);
+        const auto v = static_cast<std::uint16_t>(value);
+        ASSERT_TRUE(client.Exchange(0x06, Bytes{0, a.code, std::uint8_t(v >> 8), std::uint8_t(v)}));
+        std::array<ecusim::Frame, 4> records;
+        for (std::uint8_t r = 0; r < 4; ++r) {
+            const auto reply = client.Exchange(0x06, Bytes{r, 0, 0, 0});
+            ASSERT_TRUE(reply);
+            records[r] = *reply;
+        }
+        for (const Adjustment& other : adjustments)
+            EXPECT_EQ(LiveSigned(records[other.record], other.offset),
+                      other.code == a.code ? value : other.none)
+                << "the field of adjustment " << int(other.code);
+    }
+}
+
+// The analog record names the mapping slot the engine runs on, 0 for slot 1 and 1 for slot 2.
+TEST(SimLive, TheActiveMapSlotIsCountedFromZero) {
+    for (const auto& [slot, word] :
+         {std::pair{ecusim::Store::Slot1, 0}, std::pair{ecusim::Store::Slot2, 1}}) {
+        SimClient client;
+        client.sim.model.tuningSlot = slot;
+        const auto analog = client.Exchange(0x06, Bytes{2, 0, 0, 0});
+        ASSERT_TRUE(analog);
+        EXPECT_EQ(GetBE16(analog->data, 50), word);
+    }
+}
+
 TEST(SimLive, InjectionComesFromTheMapAndLambdaFromHowFarItIsOffTheNeed) {
     SimClient client;
     ecusim::EcuModel& model = client.sim.model;
@@ -217,6 +264,78 @@ TEST(SimDiagnostics, ResetsNeedThePasswordWhereGuarded) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->data, Bytes{1});
     EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{1});
+}
+
+// The resets and limits of the service record wait for the password; with it given each goes through.
+TEST(SimDiagnostics, EveryGuardedResetAndLimitWaitsForThePassword) {
+    using ecusim::DiagLog;
+    struct Guarded {
+        const char* what;
+        Bytes request; // command 0x10 (one byte) or 0x11 (six)
+        std::function<double(const DiagLog&)> field;
+        double unchanged, changed;
+    };
+    const Guarded guarded[] = {
+        {"on-time", {4}, [](const DiagLog& d) { return d.onTimeS; }, 100, 0},
+        {"time over rpm", {5}, [](const DiagLog& d) { return d.timeOverRpmS; }, 100, 0},
+        {"time over throttle", {6}, [](const DiagLog& d) { return d.timeOverThrottleS; }, 100, 0},
+        {"distance", {7}, [](const DiagLog& d) { return d.distM; }, 100, 0},
+        {"highest rpm", {8}, [](const DiagLog& d) { return d.maxValRpm; }, 100, 0},
+        {"wheel-speed errors", {18}, [](const DiagLog& d) { return d.velWheelErr; }, 100, 0},
+        {"rpm limit", {0, 0, 0, 50, 5, 0}, [](const DiagLog& d) { return d.rpmLimit; }, 9000, 50},
+        {"throttle limit", {0, 0, 0, 50, 6, 0}, [](const DiagLog& d) { return d.throttleLimit; }, 700, 50},
+        {"distance limit", {0, 0, 0, 50, 7, 0}, [](const DiagLog& d) { return d.distLimit; }, 0, 50},
+        {"wheel-speed limit",
+         {0, 0, 0, 50, 18, 0},
+         [](const DiagLog& d) { return d.velWheelLimit; },
+         400,
+         50},
+    };
+    for (const Guarded& g : guarded) {
+        SCOPED_TRACE(g.what);
+        for (const bool access : {false, true}) {
+            SimClient client;
+            DiagLog& d = client.sim.model.diag;
+            d.onTimeS = d.timeOverRpmS = d.timeOverThrottleS = d.distM = 100;
+            d.maxValRpm = d.velWheelErr = 100;
+            if (access) {
+                ASSERT_EQ(client.Exchange(0x13, Bytes{1, 's', 'e', 'r', 'v', 'i', 'c', 'e', 0})->data,
+                          Bytes{1});
+            }
+            ASSERT_TRUE(client.Exchange(g.request.size() == 1 ? 0x10 : 0x11, g.request));
+            EXPECT_EQ(g.field(d), access ? g.changed : g.unchanged)
+                << (access ? "with" : "without") << " access";
+        }
+    }
+}
+
+// A new diagnostics password is taken only while access stands: asked for before any password was given,
+// after a wrong one, or after a wrong one that followed the right one, the change is refused, and the old
+// password is still the one that opens.
+TEST(SimDiagnostics, APasswordChangeWithoutAccessIsRefusedAndTheOldPasswordKept) {
+    const Bytes service = {1, 's', 'e', 'r', 'v', 'i', 'c', 'e', 0};
+    const Bytes wrong = {1, 'x', 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<Bytes> checks; // the password checks sent before the change
+    };
+    const Case cases[] = {
+        {"no password given", {}},
+        {"a wrong password given", {wrong}},
+        {"the right password, then a wrong one", {service, wrong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimClient client;
+        for (const Bytes& check : c.checks)
+            ASSERT_TRUE(client.Exchange(0x13, check));
+        const auto change = client.Exchange(0x13, Bytes{0, 'n', 'e', 'w', 0, 0, 0, 0, 0});
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->data, Bytes{0}) << "refused";
+        EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{0})
+            << "the new password does not open";
+        EXPECT_EQ(client.Exchange(0x13, service)->data, Bytes{1}) << "the old one still does";
+    }
 }
 
 TEST(SimDiagnostics, TheDistanceWarningComesAtTheLimitInKilometres) {
@@ -397,5 +516,15 @@ TEST(SimDiagnostics, OnlyADisconnectedSensorCountsChannelErrors) {
         }
         EXPECT_EQ(status->data[88], c.flagsA);
         EXPECT_EQ(status->data[89], c.flagsB);
+        // with their diagnosis switched off the same channels report no error
+        for (std::uint8_t i = 0; i < 9; ++i) {
+            if ((c.open >> i & 1) != 0) {
+                ASSERT_TRUE(client.Exchange(0x11, Bytes{0, 0, 0, 0, std::uint8_t(27 + i), 1}));
+            }
+        }
+        const auto off = client.Exchange(0x10, Bytes{0});
+        ASSERT_TRUE(off);
+        EXPECT_EQ(off->data[88], 0);
+        EXPECT_EQ(off->data[89], 0);
     }
 }

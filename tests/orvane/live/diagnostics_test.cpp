@@ -6,8 +6,11 @@
 #include "ecusim/commands.h"
 #include "orvane/live/diagnost.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 using namespace uitest;
 
@@ -155,6 +158,188 @@ TEST_F(DiagnosticsTest, ALostLinkShowsTheClearedParameters) {
     }
 }
 
+namespace {
+
+// One counter of the log: where the ECU keeps it, and what the page shows of what the ECU keeps (a time
+// as its text, a number over its scale).
+struct LogCounter {
+    const char* name;
+    int control;
+    bool isTime = false;
+    std::function<double&(ecusim::DiagLog&)> meter;              // a meter the ECU keeps as a double
+    std::function<std::uint16_t&(ecusim::DiagLog&)> count;       // or a 16-bit count
+    std::function<double(const ecusim::DiagLog&, double)> shown; // the page's value for the ECU's
+};
+
+LogCounter MeterOf(const char* name, int control, double ecusim::DiagLog::*field, bool isTime,
+                   double scale = 1) {
+    return {.name = name,
+            .control = control,
+            .isTime = isTime,
+            .meter = [field](ecusim::DiagLog& d) -> double& { return d.*field; },
+            .shown = [scale](const ecusim::DiagLog&, double v) { return v / scale; }};
+}
+
+// A count of its own, or element i of an array of counts.
+LogCounter CountOf(const char* name, int control, std::function<std::uint16_t&(ecusim::DiagLog&)> count) {
+    return {.name = name,
+            .control = control,
+            .count = std::move(count),
+            .shown = [](const ecusim::DiagLog&, double v) { return v; }};
+}
+LogCounter CountOf(const char* name, int control, std::uint16_t ecusim::DiagLog::*field) {
+    return CountOf(name, control, [field](ecusim::DiagLog& d) -> std::uint16_t& { return d.*field; });
+}
+template <std::size_t N>
+LogCounter CountOf(const char* name, int control, std::array<std::uint16_t, N> ecusim::DiagLog::*field,
+                   std::size_t i) {
+    return CountOf(name, control, [field, i](ecusim::DiagLog& d) -> std::uint16_t& { return (d.*field)[i]; });
+}
+
+double Stored(const LogCounter& c, ecusim::DiagLog& d) {
+    return c.meter ? c.meter(d) : c.count(d);
+}
+
+void SetStored(const LogCounter& c, ecusim::DiagLog& d, double v) {
+    if (c.meter)
+        c.meter(d) = v;
+    else
+        c.count(d) = static_cast<std::uint16_t>(v);
+}
+
+} // namespace
+
+// Every reset button of the page, pressed as the user presses it, with the next tick carrying it to the
+// ECU: the counters it names are cleared, in the ECU's log and on the page, and every other counter of the
+// log is left as it was, in both. Every counter holds a distinct nonzero value before each reset.
+TEST_F(DiagnosticsTest, EachResetClearsItsOwnCountersAndNothingElse) {
+    using ecusim::DiagLog;
+    std::vector<LogCounter> counters = {
+        MeterOf("on-time", DIAGN::STRonTime, &DiagLog::onTimeS, true),
+        MeterOf("time over rpm", DIAGN::STRtimeOverRpm, &DiagLog::timeOverRpmS, true),
+        MeterOf("time over throttle", DIAGN::STRtimeOverThrottle, &DiagLog::timeOverThrottleS, true),
+        MeterOf("distance", DIAGN::NUMdistWheel, &DiagLog::distM, false, 1000),
+        CountOf("highest rpm", DIAGN::NUMmaxValRpm, &DiagLog::maxValRpm),
+        CountOf("over-revs", DIAGN::NUMcntOverRev, &DiagLog::cntOverRev),
+        MeterOf("user on-time", DIAGN::STRonTimeUser, &DiagLog::onTimeUserS, true),
+        MeterOf("user distance", DIAGN::NUMdistWheelUser, &DiagLog::distUserM, false, 1000),
+        MeterOf("fuel consumed", DIAGN::NUMfuelConsMl, &DiagLog::fuelConsMl, false),
+        // the fuel used since the tank was filled: the page shows what is left of the load
+        {.name = "fuel remaining",
+         .control = DIAGN::NUMfuelRestMl,
+         .meter = [](DiagLog& d) -> double& { return d.fuelUsedMl; },
+         .shown = [](const DiagLog& d, double used) { return d.fuelLoadMl - used; }},
+        CountOf("trigger 1 errors", DIAGN::NUMtrig1err, &DiagLog::trigErr, 0),
+        CountOf("trigger 2 errors", DIAGN::NUMtrig2err, &DiagLog::trigErr, 1),
+        CountOf("injector 1 errors", DIAGN::NUMinj1err, &DiagLog::injErr, 0),
+        CountOf("injector 2 errors", DIAGN::NUMinj2err, &DiagLog::injErr, 1),
+        CountOf("injector 3 errors", DIAGN::NUMinj3err, &DiagLog::injErr, 2),
+        CountOf("injector 4 errors", DIAGN::NUMinj4err, &DiagLog::injErr, 3),
+        CountOf("wheel-speed errors", DIAGN::NUMvelWheelErr, &DiagLog::velWheelErr),
+        CountOf("stops", DIAGN::NUMcntStop, &DiagLog::cntStop),
+        CountOf("starts", DIAGN::NUMcntStarterIn, &DiagLog::cntStarterIn),
+        CountOf("shifts", DIAGN::NUMcntShiftSet, &DiagLog::cntShiftSet),
+        CountOf("drop switch", DIAGN::NUMcntDropSwitch, &DiagLog::cntDropSwitch),
+        CountOf("neutral", DIAGN::NUMcntNeutral, &DiagLog::cntNeutral),
+        CountOf("map changes", DIAGN::NUMcntChangeMap, &DiagLog::cntChangeMap),
+        CountOf("firmware loads", DIAGN::NUMcntCodeLoad, &DiagLog::cntCodeLoad),
+    };
+    const int channelErrors[] = {DIAGN::NUMfarfErr,  DIAGN::NUMth2oErr,  DIAGN::NUMtairErr,
+                                 DIAGN::NUMpBaroErr, DIAGN::NUMpVacuErr, DIAGN::NUMaux1Err,
+                                 DIAGN::NUMaux2Err,  DIAGN::NUMstepErr,  DIAGN::NUMvBatErr};
+    const char* channelNames[] = {"farf", "th2o", "tair", "pBaro", "pVacu", "aux1", "aux2", "step", "vBat"};
+    for (std::size_t i = 0; i < std::size(channelErrors); ++i)
+        counters.push_back(CountOf(channelNames[i], channelErrors[i], &DiagLog::chanErr, i));
+    const auto named = [&](std::initializer_list<std::string_view> names) {
+        std::vector<std::size_t> out;
+        for (const std::string_view name : names)
+            for (std::size_t i = 0; i < counters.size(); ++i)
+                if (counters[i].name == name) out.push_back(i);
+        EXPECT_EQ(out.size(), names.size()) << "a case names a counter not in the list";
+        return out;
+    };
+
+    struct Case {
+        int button;
+        std::vector<std::size_t> cleared;
+    };
+    const Case cases[] = {
+        {DIAGN::CBglobalErrReset,
+         named({"trigger 1 errors", "trigger 2 errors", "injector 1 errors", "injector 2 errors",
+                "injector 3 errors", "injector 4 errors", "wheel-speed errors", "farf", "th2o", "tair",
+                "pBaro", "pVacu", "aux1", "aux2", "step", "vBat"})},
+        {DIAGN::CBfuelConsReset, named({"fuel consumed"})},
+        {DIAGN::CBfuelRestReset, named({"fuel remaining"})},
+        {DIAGN::CBonTimeReset, named({"on-time"})},
+        {DIAGN::CBoverRpmReset, named({"time over rpm"})},
+        {DIAGN::CBoverThrottleReset, named({"time over throttle"})},
+        {DIAGN::CBdistReset, named({"distance"})},
+        {DIAGN::CBmaxRpmReset, named({"highest rpm"})},
+        {DIAGN::CBoverRevReset, named({"over-revs"})},
+        {DIAGN::CBonTimeUserReset, named({"user on-time"})},
+        {DIAGN::CBdistUserReset, named({"user distance"})},
+        {DIAGN::CBtrig1errReset, named({"trigger 1 errors"})},
+        {DIAGN::CBtrig2errReset, named({"trigger 2 errors"})},
+        {DIAGN::CBinj1errReset, named({"injector 1 errors"})},
+        {DIAGN::CBinj2errReset, named({"injector 2 errors"})},
+        {DIAGN::CBinj3errReset, named({"injector 3 errors"})},
+        {DIAGN::CBinj4errReset, named({"injector 4 errors"})},
+        {DIAGN::CBvelWheelErrReset, named({"wheel-speed errors"})},
+        {DIAGN::CBstopCntReset, named({"stops"})},
+        {DIAGN::CBstarterInCntReset, named({"starts"})},
+        {DIAGN::CBshiftSetCntReset, named({"shifts"})},
+        {DIAGN::CBdropSwitchCntReset, named({"drop switch"})},
+        {DIAGN::CBneutralCntReset, named({"neutral"})},
+        {DIAGN::CBmapCntReset, named({"map changes"})},
+        {DIAGN::CBcodeLoadCntReset, named({"firmware loads"})},
+        {DIAGN::CBfarfErrReset, named({channelNames[0]})},
+        {DIAGN::CBth2oErrReset, named({channelNames[1]})},
+        {DIAGN::CBtairErrReset, named({channelNames[2]})},
+        {DIAGN::CBpBaroErrReset, named({channelNames[3]})},
+        {DIAGN::CBpVacuErrReset, named({channelNames[4]})},
+        {DIAGN::CBaux1ErrReset, named({channelNames[5]})},
+        {DIAGN::CBaux2ErrReset, named({channelNames[6]})},
+        {DIAGN::CBstepErrReset, named({channelNames[7]})},
+        {DIAGN::CBvBatErrReset, named({channelNames[8]})},
+    };
+
+    ConnectDiagnostics(""); // the guarded resets are open
+    DgnTimer();
+    DiagLog& log = ecu.model.diag;
+    log.fuelLoadMl = 100000; // more than any counter's value: some fuel is left
+    const auto pageShows = [&](const LogCounter& c) {
+        return c.isTime ? CtrlText(hDgnPanel, c.control) : std::to_string(Shown(c.control));
+    };
+    const auto pageFor = [&](const LogCounter& c, double stored) {
+        if (!c.isTime) return std::to_string(c.shown(log, stored));
+        char text[32];
+        ConvertTime(text, static_cast<std::uint32_t>(stored));
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        std::string clears = "the reset of";
+        for (const std::size_t i : c.cleared)
+            clears = clears + " " + counters[i].name;
+        SCOPED_TRACE(clears);
+        std::vector<double> before;
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            SetStored(counters[i], log, 1000.0 + 101.0 * static_cast<double>(i)); // distinct, whole, nonzero
+            before.push_back(Stored(counters[i], log));
+        }
+        ASSERT_TRUE(DgnTimer());
+        for (std::size_t i = 0; i < counters.size(); ++i)
+            ASSERT_NE(pageShows(counters[i]), pageFor(counters[i], 0)) << counters[i].name << " is shown set";
+        ASSERT_EQ(Click(hDgnPanel, c.button), 0);
+        ASSERT_TRUE(DgnTimer()); // the poll that carries the reset shows its result
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            const bool cleared = std::ranges::find(c.cleared, i) != c.cleared.end();
+            const double expected = cleared ? 0 : before[i];
+            EXPECT_EQ(Stored(counters[i], log), expected) << counters[i].name << " in the ECU";
+            EXPECT_EQ(pageShows(counters[i]), pageFor(counters[i], expected)) << counters[i].name << " shown";
+        }
+    }
+}
+
 TEST_F(DiagnosticsTest, StatusFailuresAreToleratedOnceThenClear) {
     struct Case {
         const char* what;
@@ -191,9 +376,28 @@ TEST_F(DiagnosticsTest, AParameterCommandWithoutGoodFramesLetsTheWatchdogClose) 
 }
 
 TEST_F(DiagnosticsTest, PasswordUnlocksTheGuardedControls) {
+    // The resets and limits of the service record and the password change wait for the password; the
+    // user's own counters, the fuel and the flow correction never do.
+    const std::pair<int, bool> controls[] = {
+        {DIAGN::CBonTimeReset, true},       {DIAGN::CBoverRpmReset, true},
+        {DIAGN::CBoverThrottleReset, true}, {DIAGN::CBmaxRpmReset, true},
+        {DIAGN::CBvelWheelErrReset, true},  {DIAGN::CBdistReset, true},
+        {DIAGN::NUMrpmLimit, true},         {DIAGN::NUMthrottleLimit, true},
+        {DIAGN::NUMvelWheelLimit, true},    {DIAGN::NUMdistLimit, true},
+        {DIAGN::CBdgnPwdSet, true},         {DIAGN::CBonTimeUserReset, false},
+        {DIAGN::CBdistUserReset, false},    {DIAGN::CBoverRevReset, false},
+        {DIAGN::CBglobalErrReset, false},   {DIAGN::CBfuelRestReset, false},
+        {DIAGN::NUMfuelLoadMl, false},      {DIAGN::NUMkFlowCorrL, false},
+    };
+    const auto expectDimmed = [&](bool access) {
+        for (const auto& [control, guarded] : controls)
+            EXPECT_EQ(CtrlAttr(hDgnPanel, control, ATTR_DIMMED), guarded && !access ? 1 : 0)
+                << "control " << control << (access ? " with" : " without") << " access";
+    };
     ConnectDiagnostics();
     EXPECT_EQ(dgnAccess, 0) << "the empty password is refused";
-    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMrpmLimit, ATTR_DIMMED), 1);
+    DgnTimer();
+    expectDimmed(false);
 
     popups.ExpectMessage();
     TypePassword("wrong");
@@ -205,11 +409,20 @@ TEST_F(DiagnosticsTest, PasswordUnlocksTheGuardedControls) {
     Click(hDgnPanel, DIAGN::CBdgnPwdConfirm);
     EXPECT_EQ(dgnAccess, 1);
     DgnTimer();
-    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMrpmLimit, ATTR_DIMMED), 0);
+    expectDimmed(true);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 1);
     CloseComPort();
     DgnTimer();
     EXPECT_EQ(dgnAccess, 0) << "access ends with the link";
+
+    // The ECU still grants access when the link opens again: the first tick's probe checks the empty
+    // password and leaves the ECU's own as it is.
+    SimLink& again = ConnectSimulator();
+    DgnTimer();
+    const auto probes = RequestsOf(again, 0x13);
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0], (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ecu.model.diag.password, ecusim::MakeDiagLog("service").password);
 }
 
 TEST_F(DiagnosticsTest, EmptyPasswordOpensAtOnceButAnEmptyReplyNever) {
@@ -235,14 +448,20 @@ TEST_F(DiagnosticsTest, EmptyPasswordOpensAtOnceButAnEmptyReplyNever) {
 TEST_F(DiagnosticsTest, PasswordChangeTakesTwoEqualTypings) {
     SimLink& link = ConnectDiagnostics("");
     DgnTimer();
-    popups.ExpectMessage();
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Enter"
-    TypePassword("abc");
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Re-enter"
-    TypePassword("abd");
-    Click(hDgnPanel, DIAGN::CBdgnPwdSet);
-    EXPECT_EQ(popups.Records().back().text, "Typed passwords do not match...");
-    EXPECT_EQ(RequestsOf(link, 0x13).size(), 0u);
+    // typings that differ in one character, the last of eight among them, or in their length
+    const std::pair<const char*, const char*> mismatches[] = {
+        {"abc", "abd"}, {"abcdefgh", "abcdefgx"}, {"abc", "abcd"}};
+    for (const auto& [first, second] : mismatches) {
+        popups.ExpectMessage();
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Enter"
+        TypePassword(first);
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet); // "Re-enter"
+        TypePassword(second);
+        Click(hDgnPanel, DIAGN::CBdgnPwdSet);
+        EXPECT_EQ(popups.Records().back().text, "Typed passwords do not match...")
+            << first << " / " << second;
+        EXPECT_EQ(RequestsOf(link, 0x13).size(), 0u) << first << " / " << second;
+    }
 
     Click(hDgnPanel, DIAGN::CBdgnPwdSet);
     TypePassword("abc");
@@ -308,6 +527,7 @@ TEST_F(DiagnosticsTest, WritesAreScaledAndRoundedAsTheEcuStoresThem) {
         {DIAGN::NUMthrottleLimit, 70.0, {0, 0, 0x02, 0xBC, 6, 0}},
         {DIAGN::NUMdistLimit, 12340, {0, 0, 0x04, 0xD2, 7, 0}},
         {DIAGN::NUMkFlowCorrH, 1.25, {0x03, 0xE8, 0x04, 0xE2, 2, 0}},
+        {DIAGN::NUMkFlowCorrL, 1.001, {0x03, 0xE9, 0x04, 0xE2, 2, 0}}, // a hair below 1.001 as a double
         {DIAGN::NUMth2oADmax, 900, {0, 0, 0x03, 0x84, 28, 4}},
     };
     for (const Case& c : cases) {
@@ -316,6 +536,8 @@ TEST_F(DiagnosticsTest, WritesAreScaledAndRoundedAsTheEcuStoresThem) {
         const auto sent = RequestsOf(link, 0x11);
         ASSERT_EQ(sent.size(), 1u) << c.control;
         EXPECT_EQ(sent[0], c.request) << c.control;
+        ASSERT_TRUE(DgnTimer());
+        EXPECT_DOUBLE_EQ(Shown(c.control), c.value) << c.control << ": the page shows what the ECU stored";
     }
     EXPECT_EQ(ecu.model.diag.throttleLimit, 700);
     EXPECT_EQ(diagParam.adMax[1], 900) << "the reply is the whole record with the write applied";
@@ -347,14 +569,44 @@ TEST_F(DiagnosticsTest, DefaultsWriteOnlyWhatDiffers) {
 TEST_F(DiagnosticsTest, ChannelResetButtonIsRedOnlyWhileInErrorAndOn) {
     ecu.model.engine.openChannels = 1u << 6; // aux2's sensor disconnected: in error while its diagnosis is on
     ecusim::AdvanceEngine(ecu.model, 1.0);
-    ConnectDiagnostics("");
+    SimLink& link = ConnectDiagnostics("");
     DgnTimer();
     const int normal = CtrlAttr(hDgnPanel, DIAGN::CBfarfErrReset, ATTR_TEXT_BGCOLOR);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBaux2ErrReset, ATTR_TEXT_BGCOLOR), 0xFF0000);
     Click(hDgnPanel, DIAGN::TOGBaux2); // switch its diagnosis off
+    link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+        if (request.cmd == 0x10 && reply) reply->data.at(89) |= 0x40; // an ECU that still reports it in error
+        return reply;
+    };
     DgnTimer();
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBaux2ErrReset, ATTR_TEXT_BGCOLOR), normal);
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMaux2ADmin, ATTR_DIMMED), 1);
+}
+
+// The automatic reset's box and each channel's switch show the ECU's own bits: the reset's bit 0 of the
+// second flag byte, not the manifold channel's bit 0 of the first.
+TEST_F(DiagnosticsTest, AutomaticResetAndChannelSwitchesShowTheEcusBits) {
+    SimLink& link = ConnectDiagnostics("");
+    struct Step {
+        int toggle;
+        Bytes request;
+        int autoReset, manifold; // the boxes shown after the next tick
+    };
+    const Step steps[] = {
+        {DIAGN::TOGBglobalAutoReset, {0, 0, 0, 0, 1, 1}, 1, 1},
+        {DIAGN::TOGBpVacu, {0, 0, 0, 0, 31, 1}, 1, 0},
+        {DIAGN::TOGBglobalAutoReset, {0, 0, 0, 0, 1, 1}, 0, 0},
+    };
+    for (const Step& s : steps) {
+        link.requests.clear();
+        ASSERT_EQ(Click(hDgnPanel, s.toggle), 0);
+        EXPECT_EQ(RequestsOf(link, 0x11), std::vector<Bytes>{s.request});
+        ASSERT_TRUE(DgnTimer());
+        EXPECT_EQ(Shown(DIAGN::TOGBglobalAutoReset), s.autoReset) << "after toggle " << s.toggle;
+        EXPECT_EQ(Shown(DIAGN::TOGBpVacu), s.manifold) << "after toggle " << s.toggle;
+    }
+    EXPECT_FALSE(ecu.model.diag.autoReset);
+    EXPECT_EQ(ecu.model.diag.chanOffMask, 1u << 4);
 }
 
 TEST_F(DiagnosticsTest, ParametersAreReadAgainWheneverThePageGetsTheFocus) {
@@ -487,6 +739,13 @@ TEST_F(DiagnosticsTest, DefaultSequenceRunsTheProgressFromNoneOf52To52) {
         return reply;
     };
     ASSERT_TRUE(SetDiagDefaults());
+    EXPECT_EQ(d.kFlowCorrL, 1000);
+    EXPECT_EQ(d.kFlowCorrH, 1000);
+    EXPECT_EQ(d.fuelLoadMl, 0u);
+    EXPECT_EQ(d.rpmLimit, 9000);
+    EXPECT_EQ(d.throttleLimit, 700);
+    EXPECT_EQ(d.distLimit, 0u);
+    EXPECT_EQ(d.velWheelLimit, 400);
     ASSERT_EQ(shownAtWrite.size(), 52u);
     for (int n = 1; n <= 52; ++n)
         EXPECT_EQ(shownAtWrite[n - 1], 100 * (n - 1) / 52) << "before step " << n;

@@ -270,6 +270,99 @@ TEST_F(LiveFieldsTest, EveryControlShowsItsFieldOverItsScale) {
     }
 }
 
+// A status LED and the flag bit of a live record that lights it.
+struct Led {
+    int record;
+    int byte;
+    int bit;
+    const char* control; // '#' stands for 1..count, one bit lower each
+    int count;
+    unsigned pages;
+};
+
+const Led kLeds[] = {
+    {1, 134, 4, "LEDisEngineOn", 1, P12},   {1, 134, 3, "LEDisTrigEnabled", 1, P12},
+    {1, 134, 2, "LEDisInjEnabled", 1, P12}, {1, 134, 1, "LEDisCranking", 1, P12},
+    {1, 135, 7, "LEDisOverInj#", 4, P12},   {1, 135, 3, "LEDisOverDwell#", 2, P12},
+    {1, 135, 1, "LEDisVbatFail", 1, P12},   {1, 135, 0, "LEDisVbatHigh", 1, P12},
+    {1, 136, 7, "LEDisJMMbyPair#", 4, P12}, {1, 136, 3, "LEDisBang", 1, P12},
+    {1, 136, 2, "LEDisLaunchCtrl", 1, P12}, {1, 136, 1, "LEDisVelim", 1, P12},
+    {1, 136, 0, "LEDisVcam", 1, P12},       {1, 137, 7, "LEDisShiftSet", 1, P1},
+    {1, 137, 6, "LEDisSet", 1, P1},         {1, 137, 5, "LEDisCambiata", 1, P1},
+    {1, 137, 4, "LEDisHoldOff", 1, P1},     {1, 137, 3, "LEDisTimeOut", 1, P1},
+    {1, 137, 2, "LEDfShiftExit", 1, P1},    {1, 137, 1, "LEDfShiftCutOff", 1, P1},
+    {1, 137, 0, "LEDfShiftLead", 1, P1},    {1, 138, 7, "LEDisStop", 1, P1},
+    {1, 138, 6, "LEDisDropSwitch", 1, P1},  {1, 138, 5, "LEDstopOrDrop", 1, P12},
+    {1, 138, 4, "LEDisStarterIn", 1, P1},   {1, 138, 3, "LEDisClutch", 1, P1},
+    {1, 138, 2, "LEDisNeutral", 1, P1},     {1, 138, 1, "LEDisFolle", 1, P12},
+    {1, 138, 0, "LEDisCodeLoad", 1, P1},    {1, 139, 7, "LEDisFuelPump", 1, P2},
+    {1, 139, 6, "LEDisWarnLight", 1, P12},  {1, 139, 5, "LEDisAuxOut", 1, P2},
+    {1, 139, 4, "LEDisFuelConsum", 1, P2},  {1, 139, 2, "LEDisSpeedRpmErr", 1, P1},
+    {1, 139, 1, "LEDisCocA", 1, P12},       {1, 139, 0, "LEDisCocB", 1, P12},
+    {1, 140, 7, "LEDisTcOn", 1, P12},       {1, 140, 6, "LEDisCutOff#", 2, P12},
+    {3, 42, 7, "LEDisEdbwNoCfg1", 1, P2},   {3, 42, 5, "LEDisEdbwMatch1", 1, P2},
+    {3, 42, 0, "LEDisEdbwActive1", 1, P2},  {3, 43, 7, "LEDisEdbwNoCfg2", 1, P2},
+    {3, 43, 5, "LEDisEdbwMatch2", 1, P2},   {3, 43, 0, "LEDisEdbwActive2", 1, P2},
+    {3, 44, 7, "LEDisEdbwFail#", 2, P2},    {3, 44, 1, "LEDisBlippingEdbw#", 2, P12},
+};
+
+// Every status LED of both pages against its flag bit: in each round every flag byte has one bit set, a
+// different one in each byte and in each round, so that an LED read from another bit or another byte lights
+// in another round than its own.
+TEST_F(LiveFieldsTest, EveryLedLightsByItsOwnFlagBit) {
+    const std::pair<int, int> flagBytes[] = {{1, 134}, {1, 135}, {1, 136}, {1, 137}, {1, 138},
+                                             {1, 139}, {1, 140}, {3, 42},  {3, 43},  {3, 44}};
+    // the one bit set in each flag byte in a round
+    const auto bitIn = [&](int round, int record, int byte) {
+        for (std::size_t j = 0; j < std::size(flagBytes); ++j)
+            if (flagBytes[j] == std::pair{record, byte}) return (round + static_cast<int>(j)) % 8;
+        return -1;
+    };
+    struct Page {
+        unsigned bit;
+        const char* name;
+        int panel;
+        std::uint8_t which;
+    };
+    const Page pages[] = {{P1, "LIVE1", hLv1Panel, 0}, {P2, "LIVE2", hLv2Panel, 1}};
+    for (const Page& page : pages) {
+        const std::map<std::string, int> ids = ControlIds(page.name);
+        DisplayPanel(page.panel);
+        int round = 0;
+        SimLink& link = ConnectSimulator();
+        link.tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply)
+                for (const auto& [record, byte] : flagBytes)
+                    if (record == request.data[0])
+                        reply->data.at(static_cast<std::size_t>(byte)) =
+                            static_cast<std::uint8_t>(1 << bitIn(round, record, byte));
+            return reply;
+        };
+        ASSERT_TRUE(LivTimer(1, page.which));
+        for (round = 0; round < 8; ++round) {
+            ASSERT_TRUE(LivTimer(0, page.which)); // all four records read anew
+            ASSERT_TRUE(LivTimer(0, page.which));
+            for (const Led& led : kLeds) {
+                if ((led.pages & page.bit) == 0) continue;
+                for (int k = 0; k < led.count; ++k) {
+                    const std::string name = ElementName(led.control, k);
+                    const auto id = ids.find(name);
+                    if (id == ids.end()) {
+                        ADD_FAILURE() << page.name << " has no " << name;
+                        continue;
+                    }
+                    int lit = -1;
+                    GetCtrlVal(page.panel, id->second, &lit);
+                    EXPECT_EQ(lit, bitIn(round, led.record, led.byte) == led.bit - k ? 1 : 0)
+                        << page.name << "." << name << " in round " << round;
+                }
+            }
+        }
+        CloseComPort();
+        HidePanel(page.panel);
+    }
+}
+
 // Each value field's numeric is laid out for all its field can hold: the field's type over its scale.
 TEST_F(LiveFieldsTest, EveryNumericIsRangedByItsFieldsTypeOverItsScale) {
     const std::pair<const char*, int> pages[] = {{"LIVE1", hLv1Panel}, {"LIVE2", hLv2Panel}};

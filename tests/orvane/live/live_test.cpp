@@ -620,6 +620,115 @@ TEST_F(LiveTest, Page2DimsByTheOutputsOfEachCylinder) {
     ShowDefaultEcuOnPage2();
 }
 
+// A test toggle switched on stays on while the engine is at rest, also while it cranks with the trigger
+// and injection enabled; once the ECU reports the engine on, the toggles snap back to off.
+TEST_F(LiveTest, OutputTestTogglesSnapBackOnlyWhileTheEngineRuns) {
+    ecu.model = ecusim::MakeEcuModel(""); // at rest
+    struct Case {
+        const char* what;
+        std::uint8_t flags; // byte 134 of live record 1
+        int shown;
+    };
+    const Case cases[] = {
+        {"cranking, trigger and injection enabled", 0x80 | 0x08 | 0x04 | 0x02, 1},
+        {"engine on", 0x80 | 0x10 | 0x08 | 0x04, 0},
+    };
+    for (const Case& c : cases) {
+        SimLink& link = ConnectLive(1);
+        ASSERT_EQ(Click(hLv2Panel, LIVE2::TBtestFuelPump), 0);
+        link.tamper = [&c](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply && request.data[0] == 1) reply->data[134] = c.flags;
+            return reply;
+        };
+        EXPECT_TRUE(LivTimer(0, 1));
+        EXPECT_TRUE(LivTimer(0, 1));
+        int shown = -1;
+        GetCtrlVal(hLv2Panel, LIVE2::TBtestFuelPump, &shown);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        link.tamper = nullptr;
+        if (shown == 1) Click(hLv2Panel, LIVE2::TBtestFuelPump);
+        CloseComPort();
+    }
+}
+
+// Live page 1 by the outputs each cylinder is wired to and by the equipment: the traction-control factor
+// of a cylinder stays bright while it has one bank of injectors, its advance while it has a coil; the
+// analog inputs' values by the analog-input configuration. With the link closed no cylinder has outputs.
+TEST_F(LiveTest, Page1DimsByTheOutputsOfEachCylinderAndTheEquipment) {
+    using namespace LIVE1;
+    // cylinder 1 on both banks and coil 1, 2 on the low bank only, 3 on the high bank only, 4 on none
+    ecu.model.engInfo = {};
+    const std::array<std::uint8_t, 4> coil = {1, 0, 255, 255};
+    const std::array<std::uint8_t, 4> low = {0, 1, 255, 255};
+    const std::array<std::uint8_t, 4> high = {2, 255, 3, 255};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ecu.model.engInfo[8 + i] = coil[i];
+        ecu.model.engInfo[12 + i] = low[i];
+        ecu.model.engInfo[16 + i] = high[i];
+    }
+    ecu.model.miscInfo[14] = 1; // traction control fitted
+    struct Row {
+        const char* what;
+        std::array<int, 4> controls; // cylinders 1..4
+        std::array<int, 4> dimmed;
+    };
+    const Row rows[] = {
+        {"traction-control factor", {NUMkInjTc1, NUMkInjTc2, NUMkInjTc3, NUMkInjTc4}, {0, 0, 0, 1}},
+        {"traction-control advance", {NUMddgAdvTc1, NUMddgAdvTc2, NUMddgAdvTc3, NUMddgAdvTc4}, {0, 0, 1, 1}},
+        {"advance", {NUMteta1, NUMteta2, NUMteta3, NUMteta4}, {0, 0, 1, 1}},
+        {"base injection", {NUMusInjBase1, NUMusInjBase2, NUMusInjBase3, NUMusInjBase4}, {0, 0, 0, 1}},
+        {"low injection time", {NUMterog1L, NUMterog2L, NUMterog3L, NUMterog4L}, {0, 0, 1, 1}},
+        {"high injection time", {NUMterog1H, NUMterog2H, NUMterog3H, NUMterog4H}, {0, 1, 0, 1}},
+    };
+    ConnectLive();
+    for (const Row& r : rows)
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(CtrlAttr(hLv1Panel, r.controls[i], ATTR_DIMMED), r.dimmed[i])
+                << r.what << ", cylinder " << i + 1;
+    CloseComPort();
+    LivTimer(1, 0);
+    for (const Row& r : rows)
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(CtrlAttr(hLv1Panel, r.controls[i], ATTR_DIMMED), 1)
+                << "no link: " << r.what << ", cylinder " << i + 1;
+
+    struct Inputs {
+        std::uint8_t config;
+        int fork, shock, level; // dimmed
+    };
+    const Inputs inputs[] = {{0, 1, 1, 1}, {1, 1, 1, 0}, {2, 1, 1, 0},
+                             {3, 1, 1, 1}, {4, 0, 0, 1}, {5, 1, 1, 1}};
+    for (const Inputs& c : inputs) {
+        ecu.model.miscInfo[5] = c.config;
+        ConnectLive();
+        EXPECT_EQ(CtrlAttr(hLv1Panel, NUMfork, ATTR_DIMMED), c.fork) << "analog inputs " << int(c.config);
+        EXPECT_EQ(CtrlAttr(hLv1Panel, NUMshock, ATTR_DIMMED), c.shock) << "analog inputs " << int(c.config);
+        EXPECT_EQ(CtrlAttr(hLv1Panel, NUMrtcLevel, ATTR_DIMMED), c.level)
+            << "analog inputs " << int(c.config);
+        CloseComPort();
+    }
+}
+
+// Every test button of an output fires its own output: its code goes out with value 0.
+TEST_F(LiveTest, EachOutputTestButtonSendsItsOwnCode) {
+    using namespace LIVE2;
+    for (std::size_t i = 0; i < 4; ++i) { // every coil and every injector output in use
+        ecu.model.engInfo[8 + i] = static_cast<std::uint8_t>(i % 2);
+        ecu.model.engInfo[12 + i] = static_cast<std::uint8_t>(i);
+    }
+    const std::pair<int, std::uint8_t> buttons[] = {{CBtestInj1, 1}, {CBtestInj2, 2},  {CBtestInj3, 3},
+                                                    {CBtestInj4, 4}, {CBtestTrig1, 5}, {CBtestTrig2, 6}};
+    SimLink& link = ConnectLive(1);
+    for (const auto& [button, code] : buttons) {
+        link.requests.clear();
+        ASSERT_EQ(Click(hLv2Panel, button), 0) << "output " << int(code);
+        ASSERT_EQ(link.requests.size(), 1u) << "output " << int(code);
+        EXPECT_EQ(Bytes(link.requests[0].begin() + 2, link.requests[0].end() - 1), (Bytes{0x0A, code, 0}));
+    }
+    CloseComPort();
+    ShowDefaultEcuOnPage2();
+}
+
 // Live page 2 by what the ECU says it is equipped with.
 TEST_F(LiveTest, Page2DimsByTheEquipment) {
     using namespace LIVE2;
