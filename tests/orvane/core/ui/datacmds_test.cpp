@@ -6,6 +6,7 @@
 #include "orvane/core/logic/ecucmds.h"
 #include "orvane/core/logic/images.h"
 #include "orvane/core/ui/ecuselect.h"
+#include "orvane/maps/map1.h"
 #include "orvane/params/cocedit.h"
 
 namespace {
@@ -141,7 +142,13 @@ TEST_F(OrvaneTest, CancelledChoiceShowsNothing) {
 
 TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     ConnectSimulator();
+    // The map editor's notes as the user types them: what the editor shows after the Receive is what went.
+    uitest::Click(hMainPanel, MAIN::CBmaps);
+    ASSERT_EQ(hCurPanel, hMp1Panel);
+    const std::string notes = CtrlText(hMp1Panel, MAPS1::TBOXnotes);
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "slot 2 as sent"), 0);
     ecuMapData.unused2A304[0] = 'N';
+    GatherAllPanels();
     const EcuMapData sent = ecuMapData;
     fRefreshLive = 0;
     Choose(ECUSELZ::CBmapData2);
@@ -151,6 +158,7 @@ TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     EXPECT_EQ(fRefreshLive, 1);
 
     ecuMapData.unused2A304[0] = 'X';
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "typed after the send"), 0);
     Choose(ECUSELZ::CBmapData2);
     popups.ExpectMessage();
     uitest::Click(hMainPanel, MAIN::CBreceive);
@@ -158,8 +166,11 @@ TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     EXPECT_EQ(popups.Records().back().text, "Done!");
     EXPECT_EQ(ecuMapData.unused2A304[0], 'N');
     EXPECT_EQ(std::memcmp(&ecuMapData.map1, &sent.map1, sizeof sent.map1), 0);
+    EXPECT_EQ(CtrlText(hMp1Panel, MAPS1::TBOXnotes), "slot 2 as sent") << "the pages show what was received";
     EXPECT_TRUE(IsEcuDataChanged(2)) << "a transfer leaves the reference copy alone";
     ecuMapData.unused2A304[0] = 0;
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, notes.c_str()), 0);
+    GatherAllPanels();
 }
 
 TEST_F(OrvaneTest, StoreRefusedByTheCanWarningStoresNothing) {
