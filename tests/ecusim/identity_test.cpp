@@ -47,6 +47,29 @@ TEST(SimIdentity, PingReportsProtocolFirmwareVariantAndState) {
     EXPECT_FALSE(client.Exchange(0x03, Bytes(29, 0))) << "a Ping without its 30 key bytes is not answered";
 }
 
+// The tuning flags of the Ping reply through a run's start and stop: a stopped automatic run reports
+// neither flag.
+TEST(SimIdentity, PingFlagsFollowTheMapTuning) {
+    SimClient client;
+    struct Step {
+        const char* what;
+        Bytes tuningRequest; // command 0x09
+        int flags;
+    };
+    const Step kSteps[] = {
+        {"automatic run started", Bytes(200, 0), 0x60},
+        {"automatic run stopped", Bytes{3}, 0x00},
+        {"manual run started", Bytes(12, 0), 0x40},
+        {"manual run stopped", Bytes{3}, 0x00},
+    };
+    for (const Step& s : kSteps) {
+        client.Exchange(0x09, s.tuningRequest);
+        const auto reply = client.Exchange(0x03, Bytes(30, 0));
+        ASSERT_TRUE(reply && reply->data.size() == 12) << s.what;
+        EXPECT_EQ(reply->data[11], s.flags) << s.what;
+    }
+}
+
 TEST(SimIdentity, VersionTextAndDataSetNames) {
     SimClient client;
     const auto version = client.Exchange(0x01, {});
