@@ -9,16 +9,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-enum class Layout { Even, Odd, Mixed };
+enum class Layout { Even, Odd, Mixed, Both };
 
 // Login keys of a password as the program builds them: each character rotated left by one bit, at the
-// even (Even) or the odd (Odd) byte of its pair; Mixed puts alternate characters in alternate layouts.
+// even (Even) or the odd (Odd) byte of its pair; Mixed puts alternate characters in alternate layouts,
+// Both puts each key at both bytes of its pair.
 Bytes KeysOf(const std::string& password, Layout layout) {
     Bytes keys(30, 0);
     for (std::size_t i = 0; i < password.size() && i < 15; ++i) {
         const auto c = static_cast<std::uint8_t>(password[i]);
         const bool odd = layout == Layout::Odd || (layout == Layout::Mixed && i % 2 == 1);
         keys[2 * i + (odd ? 1 : 0)] = static_cast<std::uint8_t>(c << 1 | c >> 7);
+        if (layout == Layout::Both) keys[2 * i + 1] = keys[2 * i];
     }
     return keys;
 }
@@ -110,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimLogin,
                                          LoginCase{"wrong password", "abc", "abd", Layout::Even, true},
                                          LoginCase{"prefix only", "abc", "ab", Layout::Even, true},
                                          LoginCase{"layouts mixed", "abc", "abc", Layout::Mixed, true},
+                                         LoginCase{"both layouts at once", "abc", "abc", Layout::Both, true},
                                          LoginCase{"no password", "", "", Layout::Even, false}),
                          [](const testing::TestParamInfo<LoginCase>& info) {
                              return "case" + std::to_string(info.index);
