@@ -9,16 +9,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-enum class Layout { Even, Odd, Mixed };
+enum class Layout { Even, Odd, Mixed, Both };
 
 // Login keys of a password as the program builds them: each character rotated left by one bit, at the
-// even (Even) or the odd (Odd) byte of its pair; Mixed puts alternate characters in alternate layouts.
+// even (Even) or the odd (Odd) byte of its pair; Mixed puts alternate characters in alternate layouts,
+// Both puts each key at both bytes of its pair.
 Bytes KeysOf(const std::string& password, Layout layout) {
     Bytes keys(30, 0);
     for (std::size_t i = 0; i < password.size() && i < 15; ++i) {
         const auto c = static_cast<std::uint8_t>(password[i]);
         const bool odd = layout == Layout::Odd || (layout == Layout::Mixed && i % 2 == 1);
         keys[2 * i + (odd ? 1 : 0)] = static_cast<std::uint8_t>(c << 1 | c >> 7);
+        if (layout == Layout::Both) keys[2 * i + 1] = keys[2 * i];
     }
     return keys;
 }
@@ -45,6 +47,29 @@ TEST(SimIdentity, PingReportsProtocolFirmwareVariantAndState) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->data, (Bytes{0x01, 0x0D, 'T', '4', '8', '4', 0, 0, 0, 0, 7, 0x60}));
     EXPECT_FALSE(client.Exchange(0x03, Bytes(29, 0))) << "a Ping without its 30 key bytes is not answered";
+}
+
+// The tuning flags of the Ping reply through a run's start and stop: a stopped automatic run reports
+// neither flag.
+TEST(SimIdentity, PingFlagsFollowTheMapTuning) {
+    SimClient client;
+    struct Step {
+        const char* what;
+        Bytes tuningRequest; // command 0x09
+        int flags;
+    };
+    const Step kSteps[] = {
+        {"automatic run started", Bytes(200, 0), 0x60},
+        {"automatic run stopped", Bytes{3}, 0x00},
+        {"manual run started", Bytes(12, 0), 0x40},
+        {"manual run stopped", Bytes{3}, 0x00},
+    };
+    for (const Step& s : kSteps) {
+        client.Exchange(0x09, s.tuningRequest);
+        const auto reply = client.Exchange(0x03, Bytes(30, 0));
+        ASSERT_TRUE(reply && reply->data.size() == 12) << s.what;
+        EXPECT_EQ(reply->data[11], s.flags) << s.what;
+    }
 }
 
 TEST(SimIdentity, VersionTextAndDataSetNames) {
@@ -87,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimLogin,
                                          LoginCase{"wrong password", "abc", "abd", Layout::Even, true},
                                          LoginCase{"prefix only", "abc", "ab", Layout::Even, true},
                                          LoginCase{"layouts mixed", "abc", "abc", Layout::Mixed, true},
+                                         LoginCase{"both layouts at once", "abc", "abc", Layout::Both, true},
                                          LoginCase{"no password", "", "", Layout::Even, false}),
                          [](const testing::TestParamInfo<LoginCase>& info) {
                              return "case" + std::to_string(info.index);

@@ -132,6 +132,12 @@ TEST_F(UiTest, RingKeepsAValueNoneOfItsItemsCarries) {
     ASSERT_EQ(GetLabelFromIndex(main, MAINP::RINGsel, 3, label), 0);
     EXPECT_STREQ(label, "Seven");
     EXPECT_EQ(GetValueFromIndex(main, MAINP::RINGsel, 4, &v), UIE_BadIndex);
+    // A second item of the same value: the value stands for the first of them (its label names the port).
+    ASSERT_EQ(InsertListItem(main, MAINP::RINGsel, -1, "Also seven", 7), 0);
+    GetCtrlIndex(main, MAINP::RINGsel, &index);
+    EXPECT_EQ(index, 3);
+    ASSERT_EQ(GetIndexFromValue(main, MAINP::RINGsel, &index, 7), 0);
+    EXPECT_EQ(index, 3);
 }
 
 TEST_F(UiTest, TextsRoundTripAsBytesAndAreCutToFit) {

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSettings>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -64,6 +66,88 @@ TEST(UiPopups, PathThatDoesNotFitIsNoChoice) {
     std::array<char, 8> path{};
     EXPECT_LT(FileSelectPopup("", "", "", "Load", VAL_LOAD_BUTTON, 0, 0, 1, 0, path), 0);
     EXPECT_STREQ(path.data(), "");
+}
+
+// The user pastes a path into the run-time's own file dialog once it is up, and presses Enter.
+void EnterPathInFileDialog(const std::string& path) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto enter = std::make_shared<std::function<void()>>();
+    *enter = [path, clock, again = std::weak_ptr(enter)] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = box != nullptr ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (edit == nullptr) {
+            if (const auto next = again.lock(); next && clock->elapsed() < 10000)
+                uitest::Later([next] { (*next)(); });
+            return;
+        }
+        edit->setFocus();
+        edit->setText(QString::fromStdString(path));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        // A dialog that did not take the path is not left waiting for ever.
+        if (QApplication::activeModalWidget() == box) box->reject();
+    };
+    uitest::Later([enter] { (*enter)(); });
+}
+
+// A chosen path of exactly the caller's buffer length leaves no room for the terminating zero byte: cut to
+// fit it would name another file (here one that exists beside it), so it is reported as no choice and the
+// buffer is left empty. One character shorter, it fits and comes back whole. Whether the user types it into
+// the file dialog or a script answers with it.
+TEST_F(UiTest, ChosenPathAsLongAsTheBufferIsNoChoice) {
+    constexpr std::size_t kBuffer = 260; // the callers' path buffers
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ui-file-length-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // fits: kBuffer - 1 characters; long: kBuffer characters, whose first kBuffer - 1 are fits.
+    const std::string fits = dir.string() + "/" + std::string(kBuffer - 3 - dir.string().size(), 'f') + "1";
+    const std::string loadLong = fits + "2";
+    const std::string storeLong = fits + "3"; // stored ones do not exist: the dialog asks no question
+    const std::string storeFits = fits.substr(0, fits.size() - 1) + "4";
+    ASSERT_EQ(fits.size(), kBuffer - 1);
+    for (const std::string& existing : {fits, loadLong})
+        std::ofstream(existing, std::ios::binary) << "data";
+    struct Case {
+        const char* what;
+        int button;
+        const std::string& path;
+        int result; // what the dialog reports for a path that fits
+        bool chosen;
+    };
+    const Case kCases[] = {
+        {"load, one below the buffer's length", VAL_LOAD_BUTTON, fits, VAL_EXISTING_FILE_SELECTED, true},
+        {"load, the buffer's length", VAL_LOAD_BUTTON, loadLong, VAL_EXISTING_FILE_SELECTED, false},
+        {"store, one below the buffer's length", VAL_SAVE_BUTTON, storeFits, VAL_NEW_FILE_SELECTED, true},
+        {"store, the buffer's length", VAL_SAVE_BUTTON, storeLong, VAL_NEW_FILE_SELECTED, false},
+    };
+    for (const bool typed : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (typed ? ", typed into the dialog" : ", answered by a script"));
+            ScriptedPopups script;
+            const PopupHook scripted = typed ? SetPopupHook({}) : PopupHook{}; // the run-time's own dialog
+            if (typed)
+                EnterPathInFileDialog(c.path);
+            else
+                script.AnswerFile(c.path, c.result);
+            std::array<char, kBuffer> path{};
+            path.fill('x');
+            const int result =
+                FileSelectPopup(dir.c_str(), "", "", "Load ECU mapping data", c.button, 0, 0, 1, 1, path);
+            if (typed) SetPopupHook(scripted);
+            if (c.chosen) {
+                EXPECT_EQ(result, c.result);
+                EXPECT_EQ(std::string(path.data()), c.path);
+            } else {
+                EXPECT_NE(result, VAL_EXISTING_FILE_SELECTED);
+                EXPECT_NE(result, VAL_NEW_FILE_SELECTED);
+                EXPECT_STREQ(path.data(), "") << "not " << fits;
+            }
+            EXPECT_TRUE(typed || script.AllExpected()) << script.Report();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(UiPopups, ScriptsNestAndRestore) {

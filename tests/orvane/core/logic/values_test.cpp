@@ -74,11 +74,15 @@ TEST_F(ValuesTest, RefusesAnotherSelectorOrLengthAndKeepsTheDestination) {
         EXPECT_FALSE(DoGetValues(7, 1, 0, 0, info));
         EXPECT_TRUE(std::all_of(info.begin(), info.end(), [](std::uint8_t b) { return b == 0x5A; }));
     }
-    link->tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame>) {
-        return std::optional(ecusim::Frame{request.cmd, {3, 8, 5, 1}});
-    };
-    std::array<std::uint8_t, 64> row{};
-    EXPECT_FALSE(DoSendValues(3, 8, 5, 0, row));
+    // A row written: another selector, or an echo one byte short (its missing byte would be the 0 asked).
+    const std::vector<std::uint8_t> kSendEchoes[] = {{3, 8, 5, 1}, {3, 8, 5}};
+    for (const std::vector<std::uint8_t>& echo : kSendEchoes) {
+        link->tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame>) {
+            return std::optional(ecusim::Frame{request.cmd, echo});
+        };
+        std::array<std::uint8_t, 64> row{};
+        EXPECT_FALSE(DoSendValues(3, 8, 5, 0, row)) << echo.size() << " bytes echoed";
+    }
 }
 
 TEST_F(ValuesTest, ClosedLinkSendsNothing) {

@@ -6,7 +6,12 @@
 #include "orvane/core/logic/ecucmds.h"
 #include "orvane/core/logic/images.h"
 #include "orvane/core/ui/ecuselect.h"
+#include "orvane/core/ui/settings.h"
+#include "orvane/maps/map1.h"
 #include "orvane/params/cocedit.h"
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +146,13 @@ TEST_F(OrvaneTest, CancelledChoiceShowsNothing) {
 
 TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     ConnectSimulator();
+    // The map editor's notes as the user types them: what the editor shows after the Receive is what went.
+    uitest::Click(hMainPanel, MAIN::CBmaps);
+    ASSERT_EQ(hCurPanel, hMp1Panel);
+    const std::string notes = CtrlText(hMp1Panel, MAPS1::TBOXnotes);
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "slot 2 as sent"), 0);
     ecuMapData.unused2A304[0] = 'N';
+    GatherAllPanels();
     const EcuMapData sent = ecuMapData;
     fRefreshLive = 0;
     Choose(ECUSELZ::CBmapData2);
@@ -151,6 +162,7 @@ TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     EXPECT_EQ(fRefreshLive, 1);
 
     ecuMapData.unused2A304[0] = 'X';
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "typed after the send"), 0);
     Choose(ECUSELZ::CBmapData2);
     popups.ExpectMessage();
     uitest::Click(hMainPanel, MAIN::CBreceive);
@@ -158,8 +170,39 @@ TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     EXPECT_EQ(popups.Records().back().text, "Done!");
     EXPECT_EQ(ecuMapData.unused2A304[0], 'N');
     EXPECT_EQ(std::memcmp(&ecuMapData.map1, &sent.map1, sizeof sent.map1), 0);
+    EXPECT_EQ(CtrlText(hMp1Panel, MAPS1::TBOXnotes), "slot 2 as sent") << "the pages show what was received";
     EXPECT_TRUE(IsEcuDataChanged(2)) << "a transfer leaves the reference copy alone";
     ecuMapData.unused2A304[0] = 0;
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, notes.c_str()), 0);
+    GatherAllPanels();
+}
+
+// Store, then Load through the main window's buttons: the map editor shows the file's notes, not what was
+// typed after the store.
+TEST_F(OrvaneTest, LoadShowsTheFileOnThePages) {
+    char tmpl[] = "/tmp/orvane-load-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string file = std::string(tmpl) + "/road.emd";
+    const std::string remembered = cfg.mapFile;
+    uitest::Click(hMainPanel, MAIN::CBmaps);
+    ASSERT_EQ(hCurPanel, hMp1Panel);
+    const std::string notes = CtrlText(hMp1Panel, MAPS1::TBOXnotes);
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "as stored"), 0);
+    Choose(ECUSELZ::CBmapData);
+    popups.AnswerFile(file, VAL_NEW_FILE_SELECTED);
+    uitest::Click(hMainPanel, MAIN::CBstore);
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, "typed after the store"), 0);
+    Choose(ECUSELZ::CBmapData);
+    popups.AnswerFile(file);
+    uitest::Click(hMainPanel, MAIN::CBload);
+    EXPECT_TRUE(popups.AllExpected()) << popups.Report();
+    EXPECT_EQ(CtrlText(hMp1Panel, MAPS1::TBOXnotes), "as stored");
+    ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::TBOXnotes, notes.c_str()), 0);
+    GatherAllPanels();
+    std::snprintf(cfg.mapFile, sizeof cfg.mapFile, "%s", remembered.c_str());
+    WriteInitFile();
+    std::remove(file.c_str());
+    rmdir(tmpl);
 }
 
 TEST_F(OrvaneTest, StoreRefusedByTheCanWarningStoresNothing) {

@@ -80,11 +80,18 @@ TEST_F(OrvaneTest, TickWhileBusyDoesNothing) {
 }
 
 TEST_F(OrvaneTest, ProgressBarShowsPercentAndHidesAtTotalZero) {
-    SetProgressBar(1, 3);
-    double value = 0;
-    GetCtrlVal(hMainPanel, MAIN::NSprogressBar, &value);
-    EXPECT_EQ(value, 33);
-    EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 1);
+    struct Case {
+        unsigned done, total;
+        double percent; // truncated, never rounded up
+    };
+    const Case kCases[] = {{1, 3, 33}, {2, 3, 66}, {3, 3, 100}, {679, 680, 99}};
+    for (const Case& c : kCases) {
+        SetProgressBar(c.done, c.total);
+        double value = 0;
+        GetCtrlVal(hMainPanel, MAIN::NSprogressBar, &value);
+        EXPECT_EQ(value, c.percent) << c.done << " of " << c.total;
+        EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 1);
+    }
     SetProgressBar(0, 0);
     EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 0);
 }
@@ -154,11 +161,12 @@ TEST_F(OrvaneTest, DataSetCommandsAreDimmedWhileMapTuningRuns) {
 TEST_F(OrvaneTest, LivePagesRefreshOnEntryAndOnAProtectionChangeOnly) {
     SimLink& link = ConnectSimulator();
     // One tick; whether it read the ECU's names and information records rather than only live records.
-    const auto refreshed = [&link] {
-        link.requests.clear();
+    const auto refreshedOn = [](SimLink& on) {
+        on.requests.clear();
         Tick();
-        return std::ranges::any_of(link.requests, [](const auto& frame) { return frame[2] != 0x06; });
+        return std::ranges::any_of(on.requests, [](const auto& frame) { return frame[2] != 0x06; });
     };
+    const auto refreshed = [&] { return refreshedOn(link); };
     uitest::Click(hMainPanel, MAIN::CBlive);
     if (hCurPanel == hLv2Panel) uitest::SelectTab(hLv2Panel, LIVE2::TPselectLive, 0);
     ASSERT_EQ(hCurPanel, hLv1Panel);
@@ -174,6 +182,13 @@ TEST_F(OrvaneTest, LivePagesRefreshOnEntryAndOnAProtectionChangeOnly) {
     EXPECT_FALSE(refreshed()) << "live 1 to live 2";
     uitest::SelectTab(hLv2Panel, LIVE2::TPselectLive, 0);
     EXPECT_FALSE(refreshed()) << "live 2 to live 1";
+    // Back from another page: the live page reloads again, as on its first entry.
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+    Tick();
+    uitest::Click(hMainPanel, MAIN::CBlive);
+    ASSERT_EQ(hCurPanel, hLv1Panel);
+    EXPECT_TRUE(refreshed()) << "the main window to live 1";
+    EXPECT_FALSE(refreshed());
 
     // The ECU starts reporting its password protection (bit 7 of status byte 134 clear).
     link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
@@ -186,5 +201,13 @@ TEST_F(OrvaneTest, LivePagesRefreshOnEntryAndOnAProtectionChangeOnly) {
     EXPECT_TRUE(refreshed()) << "the tick after the change";
     EXPECT_FALSE(refreshed());
     link.tamper = nullptr;
+
+    // While the link is closed the page keeps asking for a reload: the first tick on a new link makes it.
+    uitest::Click(hMainPanel, MAIN::TBcom);
+    ASSERT_FALSE(isComOpen);
+    Tick();
+    Tick();
+    SimLink& again = AttachSimLink(ecu);
+    EXPECT_TRUE(refreshedOn(again)) << "the first tick after connecting";
     uitest::Click(hMainPanel, MAIN::CBinfo);
 }
