@@ -34,7 +34,7 @@ struct TuningTest : OrvaneTest {
         HoldAutoScroll(false);
         SetTableClicked(false);
         SetCtrlVal(hMp2Panel, MAPS2::RINGmapType, 1); // injection matrix 1, scrolled to the left
-        SetCtrlVal(hMp2Panel, MAPS2::NUMjStep, 0.01);  // the manual steps as the program starts with them
+        SetCtrlVal(hMp2Panel, MAPS2::NUMjStep, 0.01); // the manual steps as the program starts with them
         SetCtrlVal(hMp2Panel, MAPS2::NUMaStep, 0.5);
         SetCtrlAttribute(hMp2Panel, MAPS2::TABmatrix, ATTR_HSCROLL_OFFSET, 0);
         ScatterMp2Panel();
