@@ -168,8 +168,7 @@ TEST_F(TuningTest, AutomaticRunFromThePageShowsTheCellsConverge) {
     par[40 + 0x6E2] = 4; // the ECU's configuration: four cylinders
     ecusim::SealImage(par);
     ConnectSimulator();
-    MapsTuneAuto(hMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_EQ(hCurPanel, hMp2Panel);
+    ShowAutomaticPage(); // with the fixture's engine, whatever engine an earlier test left on the pages
     popups.AnswerConfirm(false);
     Tick();
     ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::TBcyl1), 0);
