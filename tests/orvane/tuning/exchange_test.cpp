@@ -86,7 +86,8 @@ TEST_F(TuningTest, ModeFramesCarryTheSettingsAsTheUserLeftThem) {
 TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     SimLink& link = Open();
     ecu.model.tuning = true; // the ECU tunes by itself from here on
-    std::vector<std::uint8_t> info = InfoWith(2, {{2, 3, 5, 1234}, {1, 19, 31, -5 & 0xFFFF}, {3, 20, 0, 7}});
+    std::vector<std::uint8_t> info =
+        InfoWith(2, {{2, 3, 5, 1234}, {1, 19, 31, -5 & 0xFFFF}, {3, 20, 0, 7}, {5, 0, 32, 9}});
     link.tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
         if (request.cmd == CMD_MAP_TUNING && request.data.size() == 1 && request.data[0] == 1 && reply) {
             reply->data = info;
@@ -99,6 +100,8 @@ TEST_F(TuningTest, EveryReportedCellLandsOnceInTheMapUnderTuning) {
     EXPECT_EQ(ecuMapData.map3.cells[19][31], -5);
     EXPECT_EQ(ecuMapData.map1.cells[1][0][0], 0) << "row 20 is outside the map";
     EXPECT_EQ(ecuMapData.map1.cells[2][0][0], 0) << "row 20 of a matrix is not the next matrix's row 0";
+    EXPECT_EQ(ecuMapData.map1.cells[3][0][0], 0) << "column 32 is outside the map, not column 0";
+    EXPECT_EQ(ecuMapData.map1.cells[3][1][0], 0) << "column 32 of a row is not the next row's column 0";
     ecuMapData.map1.cells[0][3][5] = 1;
     Mp2Timer();
     EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1) << "a report is applied once";
@@ -149,6 +152,12 @@ TEST_F(TuningTest, SettingsFileStoredOrLoadedIsRememberedAndProposed) {
     popups.CancelFile();
     ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtStore), 0);
     EXPECT_EQ(popups.Records().back().text, "b.mtp");
+    // Cancelling the load dialog reports nothing and leaves the page as the user left it: no redraw.
+    SetCtrlVal(hMp2Panel, MAPS2::NUMrpmMargin, 999.0);
+    popups.CancelFile();
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBmtLoad), 0);
+    EXPECT_EQ(popups.UnexpectedCount(), 0) << popups.Report();
+    EXPECT_EQ(CtrlNumber(hMp2Panel, MAPS2::NUMrpmMargin), 999.0);
     std::filesystem::remove_all(dir);
     cfg.mtpFile[0] = '\0';
     uitest::Click(hMainPanel, MAIN::CBinfo);
@@ -159,8 +168,7 @@ TEST_F(TuningTest, AutomaticRunFromThePageShowsTheCellsConverge) {
     par[40 + 0x6E2] = 4; // the ECU's configuration: four cylinders
     ecusim::SealImage(par);
     ConnectSimulator();
-    MapsTuneAuto(hMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_EQ(hCurPanel, hMp2Panel);
+    ShowAutomaticPage(); // with the fixture's engine, whatever engine an earlier test left on the pages
     popups.AnswerConfirm(false);
     Tick();
     ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::TBcyl1), 0);
@@ -617,18 +625,19 @@ TEST_F(TuningTest, ValueDialogSendsTheSelectedCellsOfTheSelectedCylinders) {
     Open();
     SetCtrlVal(hMp2Panel, MAPS2::TBcyl1, 1);
     SetCtrlVal(hMp2Panel, MAPS2::TBcyl3, 1);
+    SetCtrlVal(hMp2Panel, MAPS2::TBcyl4, 1);
     RaiseMtRequest(kReqManual);
     Mp2Timer();
     Mp2Timer();
     ASSERT_TRUE(IsMapTuning());
     std::int16_t row[kTuneCols] = {};
     row[2] = row[3] = 30000;
-    for (int kind = 1; kind <= 3; ++kind)
+    for (int kind = 1; kind <= 4; ++kind)
         ASSERT_TRUE(SendTuneRow(kind, 2, row));
     Mp2Timer();
     ASSERT_EQ(ecuMapData.map1.cells[1][2][2], 30000);
 
-    // Percent -100 over two cells, all cylinders: matrices 1 and 3 only.
+    // Percent -100 over two cells, all cylinders: matrices 1, 3 and 4 (the last cylinder) only.
     SetActiveTableCell(hMp2Panel, MAPS2::TABmatrix, Point{3, 4});
     SetTableSelection(hMp2Panel, MAPS2::TABmatrix, Rect{4, 3, 1, 2});
     uitest::Later([] {
@@ -640,6 +649,8 @@ TEST_F(TuningTest, ValueDialogSendsTheSelectedCellsOfTheSelectedCylinders) {
     EXPECT_EQ(ecuMapData.map1.cells[0][2][2], 0);
     EXPECT_EQ(ecuMapData.map1.cells[0][2][3], 0);
     EXPECT_EQ(ecuMapData.map1.cells[2][2][3], 0);
+    EXPECT_EQ(ecuMapData.map1.cells[3][2][2], 0);
+    EXPECT_EQ(ecuMapData.map1.cells[3][2][3], 0);
     EXPECT_EQ(ecuMapData.map1.cells[1][2][2], 30000) << "cylinder 2 is not selected";
 
     // Add +5 ms to a 30 ms cell of the shown matrix alone: held at 32 ms.
@@ -858,6 +869,11 @@ TEST_F(TuningTest, PauseResetsTheCorrectionAtOnceThenSendsThePause) {
     ASSERT_GE(frames.size(), 1U);
     EXPECT_EQ(DataOf(frames[0]), (std::vector<std::uint8_t>{0x03, 0xE8, 0x40, 1})) << "then the pause";
     EXPECT_TRUE(ecu.model.tune.paused);
+    Mp2Timer(); // the ECU reports the pause
+    SetCtrlVal(hMp2Panel, MAPS2::TBmanPause, 0);
+    ASSERT_TRUE(ScatterMp2Panel());
+    EXPECT_EQ(PageValue(MAPS2::TBmanPause), 1) << "the redrawn page shows the pause the ECU reports";
+    Mp2Timer(); // the cylinders the ECU tunes, back from its report
 
     mark = link.requests.size();
     EXPECT_TRUE(ResetTuningAdjust());
@@ -938,6 +954,28 @@ TEST_F(TuningTest, LoadedInjectionBlockGoesOverTheMapChosenOnThePage) {
         CloseComPort();
         Mp2Timer();
     }
+    uitest::Click(hMainPanel, MAIN::CBinfo);
+}
+
+// When a tuning run ends the page reads both maps under tuning back from the ECU, the injection block and
+// the advance map, so that cells the ECU changed without reporting them are not lost.
+TEST_F(TuningTest, EndOfATuningRunReadsBothMapsUnderTuningBack) {
+    ShowManualPage();
+    SimLink& link = StartManual({MAPS2::TBcyl1});
+    LayMap(ecu.model, ecusim::kMap1Offset, 4, 1500, 1000, 500, 50); // the ECU's maps changed behind the page
+    LayMap(ecu.model, ecusim::kMap3Offset, 1, 150, 1000, 500, 50);
+    ASSERT_EQ(ecuMapData.map3.cells[3][5], 0);
+    const std::size_t mark = link.requests.size();
+    ASSERT_EQ(uitest::Click(hMp2Panel, MAPS2::CBtuneOff), 0);
+    for (int t = 0; t < 5 && IsMapTuning(); ++t)
+        Tick();
+    ASSERT_FALSE(IsMapTuning());
+    std::set<int> areas;
+    for (std::size_t i = mark; i < link.requests.size(); ++i)
+        if (link.requests[i][2] == CMD_READ_BLOCK) areas.insert(GetBE16(link.requests[i], 7));
+    EXPECT_EQ(areas, (std::set<int>{AREA_TUNING_4X_BLOCK, AREA_TUNING_1X_BLOCK}));
+    EXPECT_EQ(ecuMapData.map1.cells[0][3][5], 1500);
+    EXPECT_EQ(ecuMapData.map3.cells[3][5], 150);
     uitest::Click(hMainPanel, MAIN::CBinfo);
 }
 

@@ -93,6 +93,7 @@ TEST(GainsFile, DataLinesFillTheRangesInTheirOrder) {
     } cases[] = {
         {"# Kp\n1.5;2.5\n\n# Ki\n0.01;0.02\n0.3;0.4\n4\n", {15000, 25000, 100, 200, 300, 400, 4}},
         {"0.00005;-0.00005\nx;1\n0.0524;0.0033\n0.1;0.2\n2.5\n", {1, -1, 524, 33, 100, 200, 3}},
+        {"6.5536;1.9661\n0.0524;0.0033\n0.1;0.2\n\n5\n", {65536, 19661, 524, 33, 100, 200, 5}},
     };
     for (const auto& c : cases) {
         std::ofstream(kMtInternFile) << c.text;
