@@ -1,5 +1,7 @@
 // The ecusim program's command line as a user types it: a bad one is refused with what was wrong in it,
 // then the usage text, which shows the socket's real default whatever --socket said before.
+#include "bytes.h"
+#include "ecusim/firmware.h"
 #include "platform/sys/bytelink.h"
 #include "wire.h"
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -44,9 +47,8 @@ bool ReadBoth(int outFd, int errFd, Outcome& run) {
     return true;
 }
 
-// Runs ecusim with the arguments and collects both of its streams and its exit status.
-Outcome RunEcusim(std::vector<std::string> args) {
-    std::string program = ECUSIM_PATH;
+// Runs a program with the arguments and collects both of its streams and its exit status.
+Outcome RunProgram(std::string program, std::vector<std::string> args) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -76,6 +78,10 @@ Outcome RunEcusim(std::vector<std::string> args) {
     ::waitpid(pid, &status, 0);
     if (ended && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     return run;
+}
+
+Outcome RunEcusim(std::vector<std::string> args) {
+    return RunProgram(ECUSIM_PATH, std::move(args));
 }
 
 } // namespace
@@ -117,4 +123,13 @@ TEST(SimProgram, ABadCommandLineIsNamedBeforeTheUsageWithTheRealDefaultSocket) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: ecusim [options]")) << help.out;
     EXPECT_NE(help.out.find(usageDefault), std::string::npos) << help.out;
+}
+
+// The sample firmware files land in the folder named, each with the bytes the simulator's own list holds.
+TEST(SimProgram, KbfSamplesWritesEverySampleFileIntoTheFolderNamed) {
+    TempDir dir;
+    const Outcome run = RunProgram(KBFSAMPLES_PATH, {dir.Root()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const ecusim::SampleFirmware& file : ecusim::SampleFirmwareFiles())
+        EXPECT_EQ(ReadFileBytes(dir.Path(file.fileName.c_str())), file.bytes) << file.fileName;
 }

@@ -65,6 +65,34 @@ TEST_F(ConfigTest, RightClickShowsTheDescriptionOfWhatIsChosen) {
     EXPECT_EQ(popups.Records()[0].text, "4 teeths, 0 missing\nWith cam sensor\n2 revs per cycle");
 }
 
+// The injector caption and numbers follow the injection kind: a full-group engine has no second
+// injector, a compound one a main and an auxiliary injector.
+TEST_F(ConfigTest, EngineRightClickShowsTheInjectorsOfItsKind) {
+    struct Case {
+        int engine;
+        const char* text;
+    };
+    const Case cases[] = {
+        {22, "4 cylinders - Full-group injector\n"
+             "\nCyl 1 --> TDC=000.0  Trigger=1  Injectors(low,-)=1,-"
+             "\nCyl 2 --> TDC=540.0  Trigger=2  Injectors(low,-)=2,-"
+             "\nCyl 3 --> TDC=180.0  Trigger=2  Injectors(low,-)=3,-"
+             "\nCyl 4 --> TDC=360.0  Trigger=1  Injectors(low,-)=4,-"},
+        {6, "2 cylinders - Compound injector\n"
+            "\nCyl 1 --> TDC=000.0  Trigger=1  Injectors(main,aux)=1,3"
+            "\nCyl 2 --> TDC=180.0  Trigger=2  Injectors(main,aux)=2,4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engine);
+        ASSERT_EQ(uitest::SetValueAsUser(hCg1Panel, RINGengType, c.engine), 0);
+        popups.ExpectMessage();
+        uitest::SendMouse(hCg1Panel, RINGengType, EVENT_RIGHT_CLICK, 5, 5);
+        ASSERT_FALSE(popups.Records().empty());
+        EXPECT_EQ(popups.Records().back().title, "Engine type");
+        EXPECT_EQ(popups.Records().back().text, c.text);
+    }
+}
+
 TEST_F(ConfigTest, GatherRepairsLimitsAndCodes) {
     SetTwa(1); // smf 8-1: the highest tooth is 7
     ASSERT_TRUE(ScatterCg1Panel());
@@ -79,6 +107,25 @@ TEST_F(ConfigTest, GatherRepairsLimitsAndCodes) {
     EXPECT_EQ(ParWord(0x706), 7);
     EXPECT_EQ(ParByte(0x6E1), 0);
     EXPECT_EQ(Number(hCg1Panel, NUMthrJMMsup), 35.5) << "the page shows the repair";
+}
+
+// The cog upper limit is held to the highest tooth of the wheel: the special wheels of eighteen teeth and of
+// sixty teeth name their own, the others none but 0.
+TEST_F(ConfigTest, CogUpperLimitStopsAtTheHighestToothOfASpecialWheel) {
+    struct Case {
+        std::uint8_t wheel;
+        std::int64_t highest;
+    };
+    const Case cases[] = {{47, 17}, {48, 59}, {46, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.wheel});
+        SetTwa(c.wheel);
+        ASSERT_TRUE(ScatterCg1Panel());
+        SetCtrlVal(hCg1Panel, NUMpcamCogSup, 100.0);
+        ASSERT_TRUE(GatherCg1Panel());
+        EXPECT_EQ(ParWord(0x704), c.highest);
+        EXPECT_EQ(Number(hCg1Panel, NUMpcamCogSup), static_cast<double>(c.highest));
+    }
 }
 
 TEST_F(ConfigTest, KinematicCamOnlyForOneCylinder) {

@@ -61,6 +61,29 @@ TEST_F(ConfigTest, DriveByWireSwitchedOnResetsTheIdleActuatorStepperTypes) {
     }
 }
 
+// Blipping by wire takes "Potentiometer Only" and "Force 1^ Gear" away: the ring lacks them and a stored
+// one becomes "Standard"; the other modes stay.
+TEST_F(ConfigTest, BlippingByWireTakesPotentiometerAndFirstGearAway) {
+    SetParByte(0x7B3, 1);
+    SetParByte(0x7C5, 1);
+    SetParByte(0x7B1, 0);
+    ASSERT_TRUE(ScatterCg2Panel());
+    EXPECT_EQ(RingLabels(hCg2Panel, RINGgearMode),
+              (std::vector<std::string>{"Standard", "Engine-Wheel Ratio", "Force 2^ Gear", "Force 3^ Gear",
+                                        "Force 4^ Gear", "Force 5^ Gear"}));
+    struct Case {
+        std::uint8_t stored, kept;
+    };
+    const Case cases[] = {{1, 0}, {3, 0}, {4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.stored});
+        SetParByte(0x7B0, c.stored);
+        ASSERT_TRUE(ScatterCg2Panel());
+        ASSERT_TRUE(GatherCg2Panel());
+        EXPECT_EQ(ParByte(0x7B0), c.kept);
+    }
+}
+
 // A gear mode the ring does not list (analog type 3 offers no "Standard") shows blank, the fill goes on
 // and the read-back keeps the byte.
 TEST_F(ConfigTest, UnlistedRingValueShowsBlankAndIsKept) {
@@ -97,6 +120,20 @@ TEST_F(ConfigTest, AuxiliaryOutputRingCoversTwoBytes) {
     ASSERT_TRUE(GatherCg2Panel());
     EXPECT_EQ(ParByte(0x7B5), 1);
     EXPECT_EQ(ParByte(0x7B6), 0);
+}
+
+// The ids are repaired one after the other in offset order, each against the others as they stand: an id
+// reset to its default that a later id already holds makes that later one take its own default.
+TEST_F(ConfigTest, CanIdResetToADefaultAlreadyTakenResetsTheLaterHolder) {
+    ASSERT_TRUE(ScatterCg2Panel());
+    ASSERT_EQ(uitest::SetValueAsUser(hCg2Panel, NUMidLambda1CAN, 0x400), 0);
+    ASSERT_EQ(uitest::SetValueAsUser(hCg2Panel, NUMidLambda2CAN, 0x400), 0);
+    ASSERT_EQ(uitest::SetValueAsUser(hCg2Panel, NUMidExtCor1CAN, 0x300), 0); // Lambda 1's default
+    ASSERT_TRUE(GatherCg2Panel());
+    EXPECT_EQ(ParWord(0x796), 0x300);
+    EXPECT_EQ(ParWord(0x798), 0x400) << "no longer shared once the earlier is reset";
+    EXPECT_EQ(ParWord(0x7A0), 0x320);
+    EXPECT_EQ(Number(hCg2Panel, NUMidExtCor1CAN), 0x320) << "the page shows the repair";
 }
 
 } // namespace

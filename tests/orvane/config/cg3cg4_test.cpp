@@ -53,6 +53,7 @@ TEST_F(ConfigTest, TablesKeepTheirAxesRising) {
         SetTableCellVal(hCg3Panel, TABdwell, MakePoint(1, r + 1), 1000.0 * r);
     SetTableCellVal(hCg3Panel, TABdwell, MakePoint(1, 4), 1500.0); // row breakpoint 3 below row 2's
     SetTableCellVal(hCg3Panel, TABdwell, MakePoint(5, 3), 4.5);
+    SetTableCellVal(hCg3Panel, TABdwell, MakePoint(17, 3), 6.5); // the last cell of the row
     SetTableCellVal(hCg3Panel, TABpickUp, MakePoint(1, 2), -720.0);
     SetTableCellVal(hCg3Panel, TABpickUp, MakePoint(2, 2), 720.0);
     ASSERT_TRUE(GatherCg3Panel());
@@ -61,11 +62,35 @@ TEST_F(ConfigTest, TablesKeepTheirAxesRising) {
     EXPECT_EQ(ecuParData.battOffsets2[1], 2250);
     EXPECT_EQ(ecuParData.dwell.y[2], 2000);
     EXPECT_EQ(ecuParData.dwell.cells[2][3], 4500) << "row 3 copied from row 2";
+    EXPECT_EQ(ecuParData.dwell.cells[2][15], 6500) << "the whole row, its last cell included";
     EXPECT_EQ(ecuParData.pickUp.values[0], -7200);
     EXPECT_EQ(ecuParData.pickUp.values[1], 7200);
     double shown = 0;
     GetTableCellVal(hCg3Panel, TABoffsVbat, MakePoint(2, 1), &shown);
     EXPECT_EQ(shown, 12.0) << "the page shows the repair";
+}
+
+// A fresh page refers every cylinder to throttle body 1.
+TEST_F(ConfigTest, FreshDriveByWirePageRefersEveryCylinderToBodyOne) {
+    using namespace CONFIG4;
+    for (int control : {TBdbwRefCyl1, TBdbwRefCyl2, TBdbwRefCyl3, TBdbwRefCyl4})
+        EXPECT_EQ(Number(hCg4Panel, control), 1) << control;
+}
+
+// The pick-up angles take the whole -720.0 .. 720.0 degrees as the user types them into the table.
+TEST_F(ConfigTest, PickUpAnglesTypedAtBothEndsOfTheirRangeAreStored) {
+    using namespace CONFIG3;
+    struct Case {
+        const char* typed;
+        std::int64_t raw;
+    };
+    const Case cases[] = {{"-720", -7200}, {"720", 7200}, {"-12.5", -125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(uitest::EditTableCell(hCg3Panel, TABpickUp, MakePoint(3, 2), c.typed), 0);
+        ASSERT_TRUE(GatherCg3Panel());
+        EXPECT_EQ(ReadField(Image::Par, 0x344 + 2 * 2, Raw::I16), c.raw);
+    }
 }
 
 } // namespace
