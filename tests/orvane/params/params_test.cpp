@@ -271,6 +271,24 @@ TEST_F(ParamsTest, AntiLagRepairsEachTableAndDimsWithItsEnable) {
     EXPECT_TRUE(popups.Records().empty());
 }
 
+// The anti-lag advance offset is a retard as well as an advance: a typed value keeps its sign and is held
+// to -100.0 .. 100.0.
+TEST_F(ParamsTest, AntiLagAdvanceOffsetKeepsItsSignWithinItsRange) {
+    ecuMapData.b29C28[0] = 1;
+    Show(hPr8Panel, ScatterPr8Panel);
+    struct Case {
+        const char* typed;
+        std::int16_t raw;
+    };
+    const Case cases[] = {{"-12.5", -125}, {"-150", -1000}, {"150", 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(uitest::EditTableCell(hPr8Panel, PARM8::TABmapAdvAls, MakePoint(5, 3), c.typed), 0);
+        ASSERT_TRUE(GatherPr8Panel());
+        EXPECT_EQ(ecuMapData.mapAdvAls.cells[1][3], c.raw);
+    }
+}
+
 // ---- CO-Corr.
 // ------------------------------------------------------------------------------------------------
 
