@@ -175,6 +175,35 @@ TEST_F(ParamsTest, Misc1FollowsStepperAndDriveByWire) {
     EXPECT_EQ(MapWord(0x29C0A), 32760);
 }
 
+// The mechanical start serves single-cylinder engines, and two-cylinder engines on the Harley Davidson
+// wheel; the spark and preload teeth only single-cylinder engines on another wheel.
+TEST_F(ParamsTest, Misc1MechanicalStartFollowsTheWheelAndTheCylinders) {
+    struct Case {
+        bool harley;
+        std::uint8_t cylinders;
+        bool thresholdsOn, teethOn;
+    };
+    const Case cases[] = {
+        {false, 1, true, true},
+        {false, 2, false, false},
+        {true, 2, true, false},
+        {true, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.harley ? "Harley Davidson wheel, " : "36-1 wheel, ")
+                                        << int(c.cylinders) << " cylinders");
+        ParByte(0x6ED) = c.harley ? 0 : 36;
+        ParByte(0x6EE) = c.harley ? 1 : 0;
+        ParByte(0x6E2) = c.cylinders;
+        ASSERT_TRUE(ScatterPr1Panel());
+        for (int control : {PARM1::NUMthrRPMstartMecOn, PARM1::NUMthrRPMstartMecHys, PARM1::TMthrRPMstartMec1,
+                            PARM1::TMthrRPMstartMec2})
+            EXPECT_EQ(CtrlAttr(hPr1Panel, control, ATTR_DIMMED), c.thresholdsOn ? 0 : 1) << control;
+        for (int control : {PARM1::NUMmecSparkTooth, PARM1::NUMmecPreloadTeeth})
+            EXPECT_EQ(CtrlAttr(hPr1Panel, control, ATTR_DIMMED), c.teethOn ? 0 : 1) << control;
+    }
+}
+
 // The front-wheel settings are offered while the front speed comes from the Hall sensor, unless the wheel
 // has a cycle flag without a cam and a cam type that cannot serve.
 TEST_F(ParamsTest, Misc1FrontWheelNeedsTheHallSensor) {
