@@ -258,6 +258,33 @@ TEST(SimLive, EachCylinderTakesItsOwnTrimAndAdvanceOffset) {
     }
 }
 
+// The barometric correction curves run over the ambient pressure in mbar: with each curve's values equal to
+// its breakpoints, each correction field of the live records shows the ambient pressure.
+TEST(SimLive, BarometricCorrectionsReadTheAmbientPressureInMillibars) {
+    struct Case {
+        std::size_t curve; // 16 values, then their 16 breakpoints
+        std::uint8_t record;
+        std::size_t field;
+    };
+    const Case cases[] = {{0x28AC8, 0, 60}, {0x28BC8, 1, 38}}; // injection, advance
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        SimClient client;
+        ecusim::EcuModel& model = client.sim.model;
+        std::vector<std::uint8_t>& slot = model.StoreBytes(model.tuningSlot);
+        for (std::size_t k = 0; k < 16; ++k) {
+            const auto mbar = static_cast<std::uint16_t>(100 * k);
+            ecusim::PutBE16(&slot.at(ecusim::kPrefixSize + c.curve + 2 * k), mbar);
+            ecusim::PutBE16(&slot.at(ecusim::kPrefixSize + c.curve + 32 + 2 * k), mbar);
+        }
+        model.engine.baroKpa = 95.0;
+        ecusim::AdvanceEngine(model, 5.0);
+        const auto record = client.Exchange(0x06, Bytes{c.record, 0, 0, 0});
+        ASSERT_TRUE(record);
+        EXPECT_NEAR(LiveSigned(*record, c.field), 950, 1);
+    }
+}
+
 // The ECU reads a table between the four cells around the point, linearly along each axis, and holds it at
 // the ends of its axes.
 TEST(SimLookup, ATableIsReadBetweenTheFourCellsAroundThePoint) {
