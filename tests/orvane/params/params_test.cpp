@@ -175,6 +175,35 @@ TEST_F(ParamsTest, Misc1FollowsStepperAndDriveByWire) {
     EXPECT_EQ(MapWord(0x29C0A), 32760);
 }
 
+// The mechanical start serves single-cylinder engines, and two-cylinder engines on the Harley Davidson
+// wheel; the spark and preload teeth only single-cylinder engines on another wheel.
+TEST_F(ParamsTest, Misc1MechanicalStartFollowsTheWheelAndTheCylinders) {
+    struct Case {
+        bool harley;
+        std::uint8_t cylinders;
+        bool thresholdsOn, teethOn;
+    };
+    const Case cases[] = {
+        {false, 1, true, true},
+        {false, 2, false, false},
+        {true, 2, true, false},
+        {true, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.harley ? "Harley Davidson wheel, " : "36-1 wheel, ")
+                                        << int(c.cylinders) << " cylinders");
+        ParByte(0x6ED) = c.harley ? 0 : 36;
+        ParByte(0x6EE) = c.harley ? 1 : 0;
+        ParByte(0x6E2) = c.cylinders;
+        ASSERT_TRUE(ScatterPr1Panel());
+        for (int control : {PARM1::NUMthrRPMstartMecOn, PARM1::NUMthrRPMstartMecHys, PARM1::TMthrRPMstartMec1,
+                            PARM1::TMthrRPMstartMec2})
+            EXPECT_EQ(CtrlAttr(hPr1Panel, control, ATTR_DIMMED), c.thresholdsOn ? 0 : 1) << control;
+        for (int control : {PARM1::NUMmecSparkTooth, PARM1::NUMmecPreloadTeeth})
+            EXPECT_EQ(CtrlAttr(hPr1Panel, control, ATTR_DIMMED), c.teethOn ? 0 : 1) << control;
+    }
+}
+
 // The front-wheel settings are offered while the front speed comes from the Hall sensor, unless the wheel
 // has a cycle flag without a cam and a cam type that cannot serve.
 TEST_F(ParamsTest, Misc1FrontWheelNeedsTheHallSensor) {
@@ -269,6 +298,24 @@ TEST_F(ParamsTest, AntiLagRepairsEachTableAndDimsWithItsEnable) {
     EXPECT_EQ(CtrlAttr(hPr8Panel, PARM8::TABmapAdvAls, ATTR_DIMMED), 0);
     EXPECT_EQ(CtrlAttr(hPr8Panel, PARM8::NUMbangGas, ATTR_DIMMED), 0);
     EXPECT_TRUE(popups.Records().empty());
+}
+
+// The anti-lag advance offset is a retard as well as an advance: a typed value keeps its sign and is held
+// to -100.0 .. 100.0.
+TEST_F(ParamsTest, AntiLagAdvanceOffsetKeepsItsSignWithinItsRange) {
+    ecuMapData.b29C28[0] = 1;
+    Show(hPr8Panel, ScatterPr8Panel);
+    struct Case {
+        const char* typed;
+        std::int16_t raw;
+    };
+    const Case cases[] = {{"-12.5", -125}, {"-150", -1000}, {"150", 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(uitest::EditTableCell(hPr8Panel, PARM8::TABmapAdvAls, MakePoint(5, 3), c.typed), 0);
+        ASSERT_TRUE(GatherPr8Panel());
+        EXPECT_EQ(ecuMapData.mapAdvAls.cells[1][3], c.raw);
+    }
 }
 
 // ---- CO-Corr.
@@ -945,9 +992,10 @@ TEST_F(ParamsTest, GearShiftFollowsTheGearMode) {
         bool gear3On, gear4On; // the shift settings of gears 3 and 4
     };
     const Case cases[] = {
-        {2, 123.4, false, true, true},
-        {5, 1234, true, true, false}, // forced gear 3
-        {9, 1234, true, true, true},  // outside 0..7: shown as mode 0, the page still fills
+        {2, 123.4, false, true, true}, {3, 1234, true, false, false}, // forced gear 1, the first forced mode
+        {5, 1234, true, true, false},                                 // forced gear 3
+        {7, 1234, true, false, false},                                // forced gear 5, the last forced mode
+        {9, 1234, true, true, true}, // outside 0..7: shown as mode 0, the page still fills
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));

@@ -179,6 +179,30 @@ TEST_F(TablePages, DimmingFollowsTheConfiguration) {
     EXPECT_EQ(ecuParData.linLambda1.values[0], 35);
 }
 
+// A fresh configuration image: the manifold pressure reads 1000 mBar and the external gas 100.0 at every
+// point, every other curve value, every breakpoint and every end point reads 0; reading it back repairs
+// nothing.
+TEST_F(TablePages, FreshLinearizationImagesShowTheDefaults) {
+    struct Case {
+        int panel, table;
+        Point cell;
+        double shown;
+    };
+    const Case cases[] = {
+        {hLn1Panel, LNR1::TABpVacu, {1, 2}, 1000}, {hLn1Panel, LNR1::TABpVacu, {16, 2}, 1000},
+        {hLn1Panel, LNR1::TABgas, {1, 2}, 100.0},  {hLn1Panel, LNR1::TABgas, {16, 2}, 100.0},
+        {hLn1Panel, LNR1::TABpVacu, {16, 1}, 0},   {hLn1Panel, LNR1::TABfarf, {16, 3}, 0},
+        {hLn1Panel, LNR1::TABtair, {16, 2}, 0},    {hLn1Panel, LNR1::TABeDbw2, {2, 3}, 0},
+        {hLn2Panel, LNR2::TABrtc, {16, 2}, 0},     {hLn2Panel, LNR2::TABsosPos, {16, 2}, 0},
+    };
+    ASSERT_TRUE(ScatterLn1Panel() && ScatterLn2Panel());
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Cell(c.panel, c.table, c.cell), c.shown)
+            << "table " << c.table << " column " << c.cell.x << " row " << c.cell.y;
+    EXPECT_FALSE(FixLn1Curves());
+    EXPECT_FALSE(FixLn2Curves());
+}
+
 // A number typed beyond a row's range is held to it: every whole phase from 0 to 720 degrees, in both maps,
 // and their engine-speed and throttle axes.
 TEST_F(TablePages, PhaseMapsHoldTypedValuesToTheirRanges) {

@@ -6,6 +6,7 @@
 #include "pagefixture.h"
 #include "platform/ui/uitest.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -421,6 +422,54 @@ TEST_F(ValueDialog, SetAddAndPercentOverABlock) {
         EXPECT_FALSE(uitest::IsPopupInstalled(p.dialog));
     }
     EXPECT_TRUE(popups.AllExpected()) << popups.Report();
+}
+
+// Each option sets the value control up for what the user types next: "Set" starts at the block's corner
+// cell, "Add" and "%Add" at 0, each with its own range, step, decimals and unit.
+TEST_F(ValueDialog, EachOptionSetsUpTheValueControl) {
+    struct Case {
+        bool advance;
+        int option;
+        double start, min, max, increment;
+        int decimals;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {false, 1, 0, -2, 2, 0.001, 3, "[k]"},  {false, 2, 0, -100, 100, 0.1, 1, "[%]"},
+        {false, 0, 1.5, 0, 2, 0.001, 3, "[k]"}, {true, 1, 0, -1440, 1440, 0.1, 1, "[°]"},
+        {true, 2, 0, -100, 100, 0.1, 1, "[%]"}, {true, 0, -12.3, -720, 720, 0.1, 1, "[°]"},
+    };
+    ecuMapData.injTrims.cells[0][1][2] = 1500;
+    ecuMapData.advOffsets.cells[0][1][2] = -123;
+    ASSERT_TRUE(ScatterIj1Panel() && ScatterAdvPanel());
+    for (const bool advance : {false, true}) {
+        const Page p = advance ? Adv() : Inj();
+        OpenOn(p, {3, 4, 2, 3}, [&] { // the corner is matrix cell [1][2]
+            for (const Case& c : cases) {
+                if (c.advance != advance) continue;
+                SCOPED_TRACE(testing::Message() << p.title << " option " << c.option);
+                EXPECT_EQ(uitest::SetValueAsUser(p.dialog, p.radio, c.option), 0);
+                double start = NAN, min = NAN, max = NAN, increment = NAN;
+                int decimals = -1;
+                char unit[16] = {};
+                EXPECT_GE(GetCtrlVal(p.dialog, p.number, &start), 0);
+                EXPECT_GE(GetCtrlAttribute(p.dialog, p.number, ATTR_MIN_VALUE, &min), 0);
+                EXPECT_GE(GetCtrlAttribute(p.dialog, p.number, ATTR_MAX_VALUE, &max), 0);
+                EXPECT_GE(GetCtrlAttribute(p.dialog, p.number, ATTR_INCR_VALUE, &increment), 0);
+                EXPECT_GE(GetCtrlAttribute(p.dialog, p.number, ATTR_PRECISION, &decimals), 0);
+                EXPECT_GE(GetCtrlAttribute(p.dialog, p.number, ATTR_LABEL_TEXT, unit), 0);
+                EXPECT_DOUBLE_EQ(start, c.start);
+                EXPECT_DOUBLE_EQ(min, c.min);
+                EXPECT_DOUBLE_EQ(max, c.max);
+                EXPECT_DOUBLE_EQ(increment, c.increment);
+                EXPECT_EQ(decimals, c.decimals);
+                EXPECT_STREQ(unit, c.unit);
+            }
+            EXPECT_EQ(uitest::Click(p.dialog, p.cancel), 0);
+        });
+    }
+    EXPECT_EQ(ecuMapData.injTrims.cells[0][1][2], 1500);
+    EXPECT_EQ(ecuMapData.advOffsets.cells[0][1][2], -123);
 }
 
 TEST_F(ValueDialog, PreviewShowsInTheTableOnlyAndCancelRedrawsTheImage) {
