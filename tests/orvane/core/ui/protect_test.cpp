@@ -71,6 +71,25 @@ TEST_F(ProtectTest, LoginKeysInBothLayouts) {
     EXPECT_EQ(CurrentKeys(), Keys({0xC2, 0xC4, 0xC6}, true));
 }
 
+// The logo opens the login dialog only for a click less than 5 pixels from its hot spot on both axes.
+TEST_F(ProtectTest, LogoHotSpotTakesClicksLessThanFivePixelsAway) {
+    struct Case {
+        int dx, dy;
+        bool opens;
+    };
+    const Case cases[] = {
+        {0, 0, true},   {4, -4, true}, {-4, 4, true},  {5, 0, false},
+        {-5, 0, false}, {0, 5, false}, {0, -5, false}, {5, 5, false},
+    };
+    const Point spot = HotSpot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.dx << ", " << c.dy << " from the hot spot");
+        uitest::SendMouse(hMainPanel, MAIN::PIClogo, EVENT_RIGHT_DOUBLE_CLICK, spot.x + c.dx, spot.y + c.dy);
+        EXPECT_EQ(uitest::IsPopupInstalled(hPwdPanel), c.opens);
+        if (uitest::IsPopupInstalled(hPwdPanel)) uitest::Click(hPwdPanel, PWD::CBcancel);
+    }
+}
+
 TEST_F(ProtectTest, PasswordTakenByteForByte) {
     LogIn("\xC1"
           "23456789012345");
