@@ -4,6 +4,7 @@
 #include "orvane/core/logic/ecucmds.h"
 #include "orvane/core/ui/protect.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +242,39 @@ TEST_F(ProtectTest, ChangeWhenTheLinkOrTheUserSaysNo) {
         EXPECT_FALSE(uitest::IsPopupInstalled(hPwdPanel));
         if (isComOpen) CloseComPort();
     }
+}
+
+// What the dialog asks at each step: a login, the new password typed again after Change, and a login
+// again when the dialog is opened after a change left half way.
+TEST_F(ProtectTest, LabelsFollowTheStep) {
+    const auto label = [](int control) {
+        char text[64] = "";
+        GetCtrlAttribute(hPwdPanel, control, ATTR_LABEL_TEXT, text);
+        return std::string(text);
+    };
+    const auto expectStep = [&](const char* prompt, const char* button) {
+        EXPECT_EQ(label(PWD::STRpasswd), prompt);
+        EXPECT_EQ(label(PWD::CBsetPwdA), button);
+    };
+    ConnectSimulator();
+    ASSERT_EQ(uitest::Click(hMainPanel, MAIN::CBprotect), 0);
+    {
+        SCOPED_TRACE("opened");
+        expectStep("Enter password:", "Log in");
+        EXPECT_EQ(label(PWD::CBsetPwdB), "Change");
+    }
+    Type("ab", PWD::CBsetPwdB);
+    {
+        SCOPED_TRACE("after Change");
+        expectStep("Re-enter password:", "Confirm");
+    }
+    uitest::Click(hPwdPanel, PWD::CBcancel);
+    ASSERT_EQ(uitest::Click(hMainPanel, MAIN::CBprotect), 0);
+    {
+        SCOPED_TRACE("opened again");
+        expectStep("Enter password:", "Log in");
+    }
+    uitest::Click(hPwdPanel, PWD::CBcancel);
 }
 
 TEST_F(ProtectTest, ChangeIsDimmedWhileTheLinkIsClosedAndTheFieldHasTheFocus) {
