@@ -134,3 +134,17 @@ TEST(SimPassword, SetPasswordErasesDataSetsAndLocksWithTheNewPassword) {
     EXPECT_TRUE(ReportsProtected(client, KeysOf("abc", Layout::Even)));
     EXPECT_FALSE(ReportsProtected(client, KeysOf("ab", Layout::Even)));
 }
+
+// A new password locks an ECU that the old one had unlocked: neither the old keys nor none open it, the
+// new keys do.
+TEST(SimPassword, NewPasswordLocksAnUnlockedEcuAgain) {
+    SimClient client{ecusim::EcuSim({"abc"})};
+    ASSERT_FALSE(ReportsProtected(client, KeysOf("abc", Layout::Even)));
+    Bytes password(15, 0);
+    password[0] = 'x';
+    password[1] = 'y';
+    ASSERT_TRUE(client.Exchange(0x02, password));
+    EXPECT_TRUE(ReportsProtected(client, Bytes(30, 0)));
+    EXPECT_TRUE(ReportsProtected(client, KeysOf("abc", Layout::Even)));
+    EXPECT_FALSE(ReportsProtected(client, KeysOf("xy", Layout::Even)));
+}

@@ -1,6 +1,7 @@
 // What a newcomer's images hold: the program started without settings or data files, every field of every
 // editor page at the default its page gives it, read straight from the two images.
 #include "orvane/core/logic/images.h"
+#include "orvane/core/ui/ecudata.h"
 #include "orvane/core/ui/fields.h"
 #include "orvane/core/ui/mainwin.h"
 #include "orvane/params/cocedit.h"
@@ -242,4 +243,12 @@ TEST_F(Newcomer, Misc2Page) {
         {0x29B4E, U16, 1, 1},   {0x29B50, U16, 14, 0},
     };
     ExpectImage(Image::Map, wants);
+}
+
+// Start-up takes the images it filled as the reference copies: a newcomer who changed nothing is asked
+// nothing about unsaved data when he quits.
+TEST_F(Newcomer, NothingIsUnsavedAfterStartUp) {
+    ScriptedPopups popups;
+    EXPECT_TRUE(DiscardNewEcuData());
+    EXPECT_TRUE(popups.Records().empty()) << popups.Report();
 }

@@ -123,6 +123,17 @@ struct QuestionsTest : OrvaneTest {
                  EXPECT_EQ(hCurPanel, hMainPanel) << "the page stays";
                  EXPECT_TRUE(ecu.model.tuning) << "the ECU goes on tuning";
              }},
+            {"disconnecting from a running manual tuning", "Map Tuning", "Abort?",
+             [this](ScriptedPopups& script) {
+                 ConnectSimulator();
+                 ecu.model.tuning = true;
+                 Tick(); // the idle poll sees the ECU tuning
+                 ASSERT_EQ(TuningStateNow(), kTsManual);
+                 script.PressEnter();
+                 uitest::Click(hMainPanel, MAIN::TBcom);
+                 EXPECT_TRUE(isComOpen) << "the link stays open";
+                 EXPECT_TRUE(ecu.model.tuning) << "the ECU goes on tuning";
+             }},
             {"the tuning page meets the ECU", "Map Tuning", "Load Map-Tuning Data?",
              [this](ScriptedPopups& script) {
                  uitest::Click(hMainPanel, MAIN::CBmaps);

@@ -57,6 +57,8 @@ TEST_F(OrvaneTest, SettingsFileIsReadBackAndRepaired) {
     };
     const Case cases[] = {
         {"point below the limits", 1064, -3, 2, 0, 5, true},
+        {"point just below the limits", 1064, -1, 4, 0, 5, true},
+        {"point at the limits", 1064, 0, 5, 0, 5, true},
         {"point kept", 1064, 40, 60, 40, 60, true},
         {"a shorter record is another program's", 262, 40, 60, 20, 50, false},
         {"a longer record too", 1100, 40, 60, 20, 50, false},
@@ -97,9 +99,11 @@ TEST_F(OrvaneTest, ConfigNameOfAnUnknownKind) {
 }
 
 TEST_F(OrvaneTest, EscapeOnTheMainWindowDoesNothing) {
+    ecuParData.reserved7C6[0] = 1; // unsaved: a way to Exit would ask about it
     EXPECT_EQ(uitest::SendKey(hMainPanel, 0, VAL_ESC_VKEY), 0);
     EXPECT_TRUE(uitest::IsPanelVisible(hMainPanel));
-    EXPECT_TRUE(popups.Records().empty());
+    EXPECT_TRUE(popups.Records().empty()) << popups.Report();
+    ecuParData.reserved7C6[0] = 0;
 }
 
 TEST_F(OrvaneTest, ExitAsksAboutUnsavedChangesAndStaysOnNo) {

@@ -127,9 +127,14 @@ TEST_F(CommOnOffTest, ProtectedEcuShowsRedUntilTheRightKeysArrive) {
 
 TEST_F(CommOnOffTest, NoVersionReplyLeavesTheLinkClosedWithoutMessage) {
     const FakeEcu ecu([](const ecusim::Frame&) { return Bytes{}; }, SimulatorSocketPath());
+    SetCtrlVal(hMainPanel, MAIN::TBcom, 0); // off, as the closed link shows it: the click turns it on
     Toggle();
     EXPECT_EQ(isComOpen, 0);
     EXPECT_EQ(Text(MAIN::TMversion), ">Connection?<");
+    Tick();
+    int toggle = -1;
+    GetCtrlVal(hMainPanel, MAIN::TBcom, &toggle);
+    EXPECT_EQ(toggle, 0) << "the next tick shows the toggle off again";
 }
 
 TEST_F(CommOnOffTest, NothingToConnectToLeavesThePortReset) {
@@ -176,6 +181,21 @@ TEST_F(CommOnOffTest, TuningEcuShowsTheMapUnderTuning) {
     Toggle();
     ASSERT_EQ(isComOpen, 1);
     EXPECT_EQ(Text(MAIN::TMecuMapName), "*Default mapping 1");
+}
+
+// A tuning ECU that does not name the map under tuning is not kept connected, and the mapping's shown name
+// stays.
+TEST_F(CommOnOffTest, TuningEcuThatDoesNotNameItsMapIsLeft) {
+    ecusim::EcuSim sim;
+    sim.model.tuning = true;
+    const FakeEcu ecu(
+        [&sim](const ecusim::Frame& f) { return f.cmd == 0x0E ? Bytes{} : sim.Feed(Frame(f.cmd, f.data)); },
+        SimulatorSocketPath());
+    ShowConfigName("track", 2);
+    Toggle();
+    EXPECT_EQ(isComOpen, 0);
+    EXPECT_EQ(Text(MAIN::TMecuMapName), "track");
+    ShowConfigName("", 2);
 }
 
 TEST_F(CommOnOffTest, WatchdogClosesTheLinkOnTheSixthSilentTick) {

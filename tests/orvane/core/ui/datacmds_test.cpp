@@ -144,6 +144,22 @@ TEST_F(OrvaneTest, CancelledChoiceShowsNothing) {
     EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::CBsend, ATTR_DIMMED), 0);
 }
 
+// Load and Store with the file dialog cancelled: no message, and the command gives its button back itself,
+// without waiting for a tick.
+TEST_F(OrvaneTest, CancelledFileDialogShowsNothingAndEnablesTheButtonAgain) {
+    for (const int button : {MAIN::CBload, MAIN::CBstore}) {
+        SCOPED_TRACE(button == MAIN::CBload ? "Load" : "Store");
+        ScriptedPopups script;
+        script.CancelFile();
+        Choose(ECUSELZ::CBmapData);
+        uitest::Click(hMainPanel, button);
+        EXPECT_TRUE(script.AllExpected()) << script.Report();
+        EXPECT_EQ(script.Records().size(), 1u) << "the file dialog alone";
+        EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::CBload, ATTR_DIMMED), 0);
+        EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::CBstore, ATTR_DIMMED), 0);
+    }
+}
+
 TEST_F(OrvaneTest, SendThenReceiveThroughTheEcu) {
     ConnectSimulator();
     // The map editor's notes as the user types them: what the editor shows after the Receive is what went.

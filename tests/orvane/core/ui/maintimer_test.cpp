@@ -69,6 +69,35 @@ TEST_F(OrvaneTest, LightAndButtonsFollowTheLink) {
     }
 }
 
+// The timer goes on ticking while the data-set choice of Send or Receive waits for the user: the command's
+// own button stays dimmed through those ticks, and the other command's does not.
+TEST_F(OrvaneTest, TickDuringADataSetChoiceKeepsThatCommandDimmed) {
+    struct Case {
+        const char* what;
+        int button, other;
+    };
+    const Case cases[] = {
+        {"Send", MAIN::CBsend, MAIN::CBreceive},
+        {"Receive", MAIN::CBreceive, MAIN::CBsend},
+    };
+    ConnectSimulator();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int dimmed = -1;
+        int otherDimmed = -1;
+        uitest::Later([&] {
+            Tick();
+            dimmed = CtrlAttr(hMainPanel, c.button, ATTR_DIMMED);
+            otherDimmed = CtrlAttr(hMainPanel, c.other, ATTR_DIMMED);
+            uitest::Click(hEcuPanel, ECUSELZ::CBcancel);
+        });
+        uitest::Click(hMainPanel, c.button);
+        EXPECT_EQ(dimmed, 1);
+        EXPECT_EQ(otherDimmed, 0);
+        Tick();
+    }
+}
+
 TEST_F(OrvaneTest, TickWhileBusyDoesNothing) {
     SimLink& link = ConnectSimulator();
     fBusy = 1;

@@ -4,6 +4,7 @@
 #include "orvane/core/logic/ecucmds.h"
 #include "orvane/core/ui/protect.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,25 @@ TEST_F(ProtectTest, LoginKeysInBothLayouts) {
     EXPECT_EQ(CtrlAttr(hPwdPanel, PWD::CBsetPwdB, ATTR_VISIBLE), 0) << "login only from the logo";
     Type("abc", PWD::CBsetPwdA);
     EXPECT_EQ(CurrentKeys(), Keys({0xC2, 0xC4, 0xC6}, true));
+}
+
+// The logo opens the login dialog only for a click less than 5 pixels from its hot spot on both axes.
+TEST_F(ProtectTest, LogoHotSpotTakesClicksLessThanFivePixelsAway) {
+    struct Case {
+        int dx, dy;
+        bool opens;
+    };
+    const Case cases[] = {
+        {0, 0, true},   {4, -4, true}, {-4, 4, true},  {5, 0, false},
+        {-5, 0, false}, {0, 5, false}, {0, -5, false}, {5, 5, false},
+    };
+    const Point spot = HotSpot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.dx << ", " << c.dy << " from the hot spot");
+        uitest::SendMouse(hMainPanel, MAIN::PIClogo, EVENT_RIGHT_DOUBLE_CLICK, spot.x + c.dx, spot.y + c.dy);
+        EXPECT_EQ(uitest::IsPopupInstalled(hPwdPanel), c.opens);
+        if (uitest::IsPopupInstalled(hPwdPanel)) uitest::Click(hPwdPanel, PWD::CBcancel);
+    }
 }
 
 TEST_F(ProtectTest, PasswordTakenByteForByte) {
@@ -222,6 +242,39 @@ TEST_F(ProtectTest, ChangeWhenTheLinkOrTheUserSaysNo) {
         EXPECT_FALSE(uitest::IsPopupInstalled(hPwdPanel));
         if (isComOpen) CloseComPort();
     }
+}
+
+// What the dialog asks at each step: a login, the new password typed again after Change, and a login
+// again when the dialog is opened after a change left half way.
+TEST_F(ProtectTest, LabelsFollowTheStep) {
+    const auto label = [](int control) {
+        char text[64] = "";
+        GetCtrlAttribute(hPwdPanel, control, ATTR_LABEL_TEXT, text);
+        return std::string(text);
+    };
+    const auto expectStep = [&](const char* prompt, const char* button) {
+        EXPECT_EQ(label(PWD::STRpasswd), prompt);
+        EXPECT_EQ(label(PWD::CBsetPwdA), button);
+    };
+    ConnectSimulator();
+    ASSERT_EQ(uitest::Click(hMainPanel, MAIN::CBprotect), 0);
+    {
+        SCOPED_TRACE("opened");
+        expectStep("Enter password:", "Log in");
+        EXPECT_EQ(label(PWD::CBsetPwdB), "Change");
+    }
+    Type("ab", PWD::CBsetPwdB);
+    {
+        SCOPED_TRACE("after Change");
+        expectStep("Re-enter password:", "Confirm");
+    }
+    uitest::Click(hPwdPanel, PWD::CBcancel);
+    ASSERT_EQ(uitest::Click(hMainPanel, MAIN::CBprotect), 0);
+    {
+        SCOPED_TRACE("opened again");
+        expectStep("Enter password:", "Log in");
+    }
+    uitest::Click(hPwdPanel, PWD::CBcancel);
 }
 
 TEST_F(ProtectTest, ChangeIsDimmedWhileTheLinkIsClosedAndTheFieldHasTheFocus) {
