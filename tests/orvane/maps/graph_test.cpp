@@ -359,6 +359,38 @@ TEST_F(Graph2D, StepWithSeveralPointsScalesOrAdds) {
     }
 }
 
+TEST_F(Graph2D, StepOnAnAddOnlyMapAddsTheSameToEverySelectedPoint) {
+    // The advance map only adds: a step moves every selected cell by the cursor's change, even where
+    // scaling by the cursor's ratio would give a whole value.
+    const MapBlock adv = Block(3);
+    for (int c = 0; c < kMapCols; ++c)
+        adv.x[c] = static_cast<std::int16_t>(500 * (c + 1));
+    ShowMap(3);
+    ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0)), 0);
+    struct Case {
+        int cursor, other, third; // raw values (0.1 degree)
+        int key;
+        int cursorAfter, otherAfter, thirdAfter;
+    };
+    const Case cases[] = {
+        {100, 200, 400, '+', 101, 201, 401},
+        {200, 300, -100, '+' | VAL_ALT_MODIFIER, 300, 400, 0},
+        {-50, -100, 30, '-', -51, -101, 29},
+    };
+    for (const Case& c : cases) {
+        Shown()[0][0] = static_cast<std::int16_t>(c.cursor);
+        Shown()[0][1] = static_cast<std::int16_t>(c.other);
+        Shown()[0][2] = static_cast<std::int16_t>(c.third);
+        ASSERT_TRUE(ScatterMp1Panel());
+        ASSERT_EQ(SetMultipleCursor(lineX[0], -1e9, lineX[2], 1e9), 0);
+        ASSERT_EQ(nSelected, 3);
+        EXPECT_EQ(GraphKey(c.key), 1);
+        EXPECT_EQ(Shown()[0][0], c.cursorAfter) << c.cursor;
+        EXPECT_EQ(Shown()[0][1], c.otherAfter) << c.cursor;
+        EXPECT_EQ(Shown()[0][2], c.thirdAfter) << c.cursor;
+    }
+}
+
 TEST_F(Graph2D, UnchangedValueChangesNothing) {
     // A drag of several points to an axis that starts at 0: old and new both 0.
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0)), 0);
