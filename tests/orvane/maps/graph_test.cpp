@@ -100,6 +100,29 @@ TEST_F(Graph2D, ArrowsStopAtTheEdgesOfTheMatrix) {
     EXPECT_TRUE(popups.AllExpected()) << popups.Report();
 }
 
+// In column mode the line is the cursor's column: left and right run along it (the rows), up and down go
+// to the next and the previous column.
+TEST_F(Graph2D, ArrowsInColumnModeRunAlongTheColumn) {
+    ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+    ASSERT_EQ(isRowMode, 0);
+    struct Case {
+        int key;
+        Point to; // matrix column, row
+    };
+    const Case cases[] = {
+        {VAL_LEFT_ARROW_VKEY, {5, 6}},
+        {VAL_RIGHT_ARROW_VKEY, {5, 8}},
+        {VAL_UP_ARROW_VKEY, {6, 7}},
+        {VAL_DOWN_ARROW_VKEY, {4, 7}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(7, 5)), 0);
+        EXPECT_EQ(GraphKey(c.key), 1);
+        EXPECT_EQ(ActiveCell(), At(c.to.y, c.to.x)) << c.key;
+        EXPECT_EQ(PlotCursor(), c.to) << c.key;
+    }
+}
+
 // The graphs move the table's cursor cell: the cell the table shows selected goes with it and is the one
 // '+' changes. A block the user selected stays, and the Edit-Map dialog works on it.
 TEST_F(Graph2D, SelectedCellIsTheCursorCellWhicheverWindowMovesIt) {
@@ -586,6 +609,24 @@ TEST_F(Graph2D, ScaleLimitsInColumnModeAreTheYBreakpoints) {
     ASSERT_TRUE(ScatterMp1Panel());
     EXPECT_EQ(AxisRange(VAL_LEFT_YAXIS).second, 9.0);
     EXPECT_EQ(AxisRange(VAL_XAXIS), std::make_pair(20.0, 60.0));
+}
+
+// The X axis of the other mode runs over other breakpoints: switching the mode computes the ranges anew
+// even without auto-scale.
+TEST_F(Graph2D, AxisSwitchComputesTheRangesWithoutAutoScale) {
+    ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::CBautoScale), 0);
+    ASSERT_EQ(isAutoScale, 0);
+    struct Case {
+        int rowMode;
+        double min, max;
+    };
+    for (const Case& c : {Case{0, 0.0, 95.0}, Case{1, 500.0, 16000.0}}) {
+        ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+        ASSERT_EQ(isRowMode, c.rowMode);
+        EXPECT_EQ(AxisRange(VAL_XAXIS), std::make_pair(c.min, c.max)) << c.rowMode;
+        EXPECT_EQ(Value(GRAPH::NUMminScaleX), c.min) << c.rowMode;
+        EXPECT_EQ(Value(GRAPH::NUMmaxScaleX), c.max) << c.rowMode;
+    }
 }
 
 TEST_F(Graph2D, HelpKeyShowsTheHelpText) {
