@@ -243,6 +243,9 @@ TEST_F(MapEditor, LevelChoiceOfTheAccelerationMaps) {
         ASSERT_TRUE(ScatterMp1Panel());
         ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::RBbpz, level), 0);
         EXPECT_EQ(aCurMatSel[kSelMap10Level], level);
+        int marked = -1;
+        ASSERT_GE(Radio_GetMarkedOption(hMp1Panel, MAPS1::RBbpz, &marked), 0);
+        EXPECT_EQ(marked, level) << "the radio shows the level chosen";
         EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(0, 1)), raw / 10.0) << "level " << level;
     }
     EXPECT_DOUBLE_EQ(Cell(MAPS1::TABbpz, {1, 4}), 250);
