@@ -100,6 +100,29 @@ TEST_F(Graph2D, ArrowsStopAtTheEdgesOfTheMatrix) {
     EXPECT_TRUE(popups.AllExpected()) << popups.Report();
 }
 
+// In column mode the line is the cursor's column: left and right run along it (the rows), up and down go
+// to the next and the previous column.
+TEST_F(Graph2D, ArrowsInColumnModeRunAlongTheColumn) {
+    ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+    ASSERT_EQ(isRowMode, 0);
+    struct Case {
+        int key;
+        Point to; // matrix column, row
+    };
+    const Case cases[] = {
+        {VAL_LEFT_ARROW_VKEY, {5, 6}},
+        {VAL_RIGHT_ARROW_VKEY, {5, 8}},
+        {VAL_UP_ARROW_VKEY, {6, 7}},
+        {VAL_DOWN_ARROW_VKEY, {4, 7}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(7, 5)), 0);
+        EXPECT_EQ(GraphKey(c.key), 1);
+        EXPECT_EQ(ActiveCell(), At(c.to.y, c.to.x)) << c.key;
+        EXPECT_EQ(PlotCursor(), c.to) << c.key;
+    }
+}
+
 // The graphs move the table's cursor cell: the cell the table shows selected goes with it and is the one
 // '+' changes. A block the user selected stays, and the Edit-Map dialog works on it.
 TEST_F(Graph2D, SelectedCellIsTheCursorCellWhicheverWindowMovesIt) {
@@ -359,6 +382,38 @@ TEST_F(Graph2D, StepWithSeveralPointsScalesOrAdds) {
     }
 }
 
+TEST_F(Graph2D, StepOnAnAddOnlyMapAddsTheSameToEverySelectedPoint) {
+    // The advance map only adds: a step moves every selected cell by the cursor's change, even where
+    // scaling by the cursor's ratio would give a whole value.
+    const MapBlock adv = Block(3);
+    for (int c = 0; c < kMapCols; ++c)
+        adv.x[c] = static_cast<std::int16_t>(500 * (c + 1));
+    ShowMap(3);
+    ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0)), 0);
+    struct Case {
+        int cursor, other, third; // raw values (0.1 degree)
+        int key;
+        int cursorAfter, otherAfter, thirdAfter;
+    };
+    const Case cases[] = {
+        {100, 200, 400, '+', 101, 201, 401},
+        {200, 300, -100, '+' | VAL_ALT_MODIFIER, 300, 400, 0},
+        {-50, -100, 30, '-', -51, -101, 29},
+    };
+    for (const Case& c : cases) {
+        Shown()[0][0] = static_cast<std::int16_t>(c.cursor);
+        Shown()[0][1] = static_cast<std::int16_t>(c.other);
+        Shown()[0][2] = static_cast<std::int16_t>(c.third);
+        ASSERT_TRUE(ScatterMp1Panel());
+        ASSERT_EQ(SetMultipleCursor(lineX[0], -1e9, lineX[2], 1e9), 0);
+        ASSERT_EQ(nSelected, 3);
+        EXPECT_EQ(GraphKey(c.key), 1);
+        EXPECT_EQ(Shown()[0][0], c.cursorAfter) << c.cursor;
+        EXPECT_EQ(Shown()[0][1], c.otherAfter) << c.cursor;
+        EXPECT_EQ(Shown()[0][2], c.thirdAfter) << c.cursor;
+    }
+}
+
 TEST_F(Graph2D, UnchangedValueChangesNothing) {
     // A drag of several points to an axis that starts at 0: old and new both 0.
     ASSERT_GE(uitest::SelectTableCell(hMp1Panel, MAPS1::TABmatrix, At(0, 0)), 0);
@@ -554,6 +609,24 @@ TEST_F(Graph2D, ScaleLimitsInColumnModeAreTheYBreakpoints) {
     ASSERT_TRUE(ScatterMp1Panel());
     EXPECT_EQ(AxisRange(VAL_LEFT_YAXIS).second, 9.0);
     EXPECT_EQ(AxisRange(VAL_XAXIS), std::make_pair(20.0, 60.0));
+}
+
+// The X axis of the other mode runs over other breakpoints: switching the mode computes the ranges anew
+// even without auto-scale.
+TEST_F(Graph2D, AxisSwitchComputesTheRangesWithoutAutoScale) {
+    ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::CBautoScale), 0);
+    ASSERT_EQ(isAutoScale, 0);
+    struct Case {
+        int rowMode;
+        double min, max;
+    };
+    for (const Case& c : {Case{0, 0.0, 95.0}, Case{1, 500.0, 16000.0}}) {
+        ASSERT_EQ(uitest::Click(hGrpPanel, GRAPH::TBselectAxis), 0);
+        ASSERT_EQ(isRowMode, c.rowMode);
+        EXPECT_EQ(AxisRange(VAL_XAXIS), std::make_pair(c.min, c.max)) << c.rowMode;
+        EXPECT_EQ(Value(GRAPH::NUMminScaleX), c.min) << c.rowMode;
+        EXPECT_EQ(Value(GRAPH::NUMmaxScaleX), c.max) << c.rowMode;
+    }
 }
 
 TEST_F(Graph2D, HelpKeyShowsTheHelpText) {

@@ -95,6 +95,21 @@ TEST_F(BlockOps, ResetRestoresOnlyTheBlock) {
     EXPECT_FALSE(ResetMapSelection(2, 1, 0, 1));
 }
 
+// The matrix's last rows and last columns belong to a block like any others.
+TEST_F(BlockOps, BlockInTheLastRowsAndColumns) {
+    auto& m = ecuMapData.map1.cells[0];
+    for (int i = 0; i < 3; ++i)
+        ecuMapData.map1.x[29 + i] = static_cast<std::int16_t>(1000 * (i + 1));
+    m[19][29] = 1000;
+    m[19][31] = 3000;
+    m[18][30] = 7777;
+    ASSERT_TRUE(ScatterMp1Panel());
+    ASSERT_TRUE(InterpMapSelection(MAPVAL::RBinterpRow, At(19, 29).y, At(19, 29).x, 1, 3));
+    EXPECT_EQ(Cells1(19, 29, 1, 3), (std::vector<std::int16_t>{1000, 2000, 3000}));
+    ASSERT_TRUE(ResetMapSelection(At(18, 29).y, At(18, 29).x, 2, 3));
+    EXPECT_EQ(Cells1(18, 29, 2, 3), (std::vector<std::int16_t>(6, 0)));
+}
+
 TEST_F(BlockOps, ResetInSingleMatrixModeKeepsTheMatricesAligned) {
     SetSingle(1, true);
     for (int k = 0; k < 4; ++k)

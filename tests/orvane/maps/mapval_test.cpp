@@ -154,6 +154,7 @@ TEST_F(EditMap, ValueOperations) {
         {1, MAPVAL::RBset, 10, 0, 10000},
         {1, MAPVAL::RBset, 20, 0, 10000}, // the set range stops at 10 ms
         {13, MAPVAL::RBpercAdd, 10, 500, 550},
+        {4, MAPVAL::RBset, 25, 1000, 25000}, // cranking may be set up to 32
     };
     for (const Case& c : cases) {
         ShowMap(c.map);
@@ -192,6 +193,49 @@ TEST_F(EditMap, TypedValueIsHeldToTheRangeOfTheOperation) {
         EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(1, 1)), c.value);
         ASSERT_GE(RemovePopup(0), 0);
     }
+}
+
+// One arrow key on the value control is one step of the operation: one raw unit for set and add, a tenth
+// of a percent for percent.
+TEST_F(EditMap, ValueControlStepsByOneRawUnit) {
+    struct Case {
+        int map;
+        int op;
+        std::int16_t before, after;
+    };
+    const Case cases[] = {
+        {1, MAPVAL::RBadd, 2345, 2346}, {1, MAPVAL::RBset, 2345, 2346}, {1, MAPVAL::RBpercAdd, 2000, 2002},
+        {3, MAPVAL::RBadd, -35, -34},   {3, MAPVAL::RBset, -35, -34},   {13, MAPVAL::RBpercAdd, 600, 601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "map " << c.map << " op " << c.op);
+        ShowMap(c.map);
+        Shown()[1][1] = c.before;
+        ASSERT_TRUE(ScatterMp1Panel());
+        Open({3, 2, 1, 1});
+        if (c.op != GetMapValMode()) {
+            ASSERT_EQ(uitest::Click(hMpvPanel, c.op), 0);
+        }
+        ASSERT_EQ(uitest::PressKey(hMpvPanel, MAPVAL::NSval, VAL_UP_ARROW_VKEY), 0);
+        ASSERT_EQ(uitest::Click(hMpvPanel, MAPVAL::CBapply), 0);
+        EXPECT_EQ(Shown()[1][1], c.after);
+        ASSERT_GE(RemovePopup(0), 0);
+    }
+}
+
+// The operations that take no value (interpolations, reset, copy) dim the value and the all-matrices box.
+TEST_F(EditMap, OperationsWithoutAValueDimTheValueAndTheAllMatricesBox) {
+    ShowMap(5);
+    Open({3, 3, 3, 3});
+    for (const int op : {MAPVAL::RBset, MAPVAL::RBadd, MAPVAL::RBpercAdd, MAPVAL::RBinterp,
+                         MAPVAL::RBinterpRow, MAPVAL::RBinterpCol, MAPVAL::RBreset, MAPVAL::RBcopy}) {
+        ASSERT_EQ(uitest::Click(hMpvPanel, op), 0);
+        ASSERT_EQ(GetMapValMode(), op);
+        const int dimmed = op == MAPVAL::RBset || op == MAPVAL::RBadd || op == MAPVAL::RBpercAdd ? 0 : 1;
+        EXPECT_EQ(Attr(MAPVAL::NSval, ATTR_DIMMED), dimmed) << op;
+        EXPECT_EQ(Attr(MAPVAL::TOGBall, ATTR_DIMMED), dimmed) << op;
+    }
+    ASSERT_GE(RemovePopup(0), 0);
 }
 
 TEST_F(EditMap, SetStartsFromTheBlocksFirstCell) {

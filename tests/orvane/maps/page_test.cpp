@@ -4,6 +4,7 @@
 #include "orvane/maps/interp.h"
 #include "orvane/maps/plot.h"
 #include "orvane/maps/setcurmap.h"
+#include "orvane/tuning/map2.h"
 #include "pagefixture.h"
 #include "platform/ui/popup_script.h"
 #include "platform/ui/resource.h"
@@ -242,6 +243,9 @@ TEST_F(MapEditor, LevelChoiceOfTheAccelerationMaps) {
         ASSERT_TRUE(ScatterMp1Panel());
         ASSERT_EQ(uitest::SetValueAsUser(hMp1Panel, MAPS1::RBbpz, level), 0);
         EXPECT_EQ(aCurMatSel[kSelMap10Level], level);
+        int marked = -1;
+        ASSERT_GE(Radio_GetMarkedOption(hMp1Panel, MAPS1::RBbpz, &marked), 0);
+        EXPECT_EQ(marked, level) << "the radio shows the level chosen";
         EXPECT_DOUBLE_EQ(Cell(MAPS1::TABmatrix, At(0, 1)), raw / 10.0) << "level " << level;
     }
     EXPECT_DOUBLE_EQ(Cell(MAPS1::TABbpz, {1, 4}), 250);
@@ -397,6 +401,28 @@ TEST_F(MapEditor, TabsAreTheCataloguesMapsInOrder) {
     ASSERT_EQ(tab->options.tabs.size(), static_cast<std::size_t>(kMapCount));
     for (int id = 1; id <= kMapCount; ++id)
         EXPECT_EQ(tab->options.tabs[id - 1], FindMapDesc(id)->tabCaption);
+}
+
+// The page's buttons to the tuning page: the one to automatic tuning is dimmed while manual tuning runs,
+// the one to manual tuning while automatic tuning runs.
+TEST_F(MapEditor, TuningButtonsAreDimmedWhileTheOtherTuningRuns) {
+    struct Restore {
+        ~Restore() { isTuningManual = isTuningAuto = 0; }
+    } restore;
+    struct Case {
+        std::uint8_t manual, automatic;
+        int autoDimmed, manualDimmed;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 0, 1, 0}, Case{0, 1, 0, 1}}) {
+        isTuningManual = c.manual;
+        isTuningAuto = c.automatic;
+        ASSERT_TRUE(ScatterMp1Panel());
+        int autoDimmed = -1, manualDimmed = -1;
+        ASSERT_GE(GetCtrlAttribute(hMp1Panel, MAPS1::CBautoMap, ATTR_DIMMED, &autoDimmed), 0);
+        ASSERT_GE(GetCtrlAttribute(hMp1Panel, MAPS1::CBmanualMap, ATTR_DIMMED, &manualDimmed), 0);
+        EXPECT_EQ(autoDimmed, c.autoDimmed) << int{c.manual} << int{c.automatic};
+        EXPECT_EQ(manualDimmed, c.manualDimmed) << int{c.manual} << int{c.automatic};
+    }
 }
 
 // The page's tick is the idle poll: over an open link one Ping frame carrying the login keys, its result
