@@ -266,6 +266,34 @@ TEST(SimDiagnostics, ResetsNeedThePasswordWhereGuarded) {
     EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{1});
 }
 
+// The time over each limit counts only while the engine runs above it: the rpm limit in rpm, the throttle
+// limit in tenths of a percent (700: 70.0 %), each as the status reports it.
+TEST(SimDiagnostics, TimeOverALimitCountsOnlyAboveIt) {
+    struct Case {
+        const char* what;
+        double rpm, throttlePct;
+        bool overRpm, overThrottle;
+    };
+    const Case cases[] = {
+        {"below both", 5000.0, 60.0, false, false},
+        {"over the throttle limit", 5000.0, 80.0, false, true},
+        {"over the rpm limit", 9500.0, 50.0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimClient client;
+        ecusim::EcuModel& model = client.sim.model;
+        ecusim::SteerEngine(model.engine, c.rpm, c.throttlePct);
+        ecusim::AdvanceEngine(model, 20.0); // started and settled at the operating point
+        model.diag.timeOverRpmS = model.diag.timeOverThrottleS = 0;
+        ecusim::AdvanceEngine(model, 10.0);
+        const auto status = client.Exchange(0x10, Bytes{0});
+        ASSERT_TRUE(status);
+        EXPECT_NEAR(ecusim::GetBE32(&status->data[4]), c.overRpm ? 10 : 0, 1) << "time over rpm";
+        EXPECT_NEAR(ecusim::GetBE32(&status->data[8]), c.overThrottle ? 10 : 0, 1) << "time over throttle";
+    }
+}
+
 // The resets and limits of the service record wait for the password; with it given each goes through.
 TEST(SimDiagnostics, EveryGuardedResetAndLimitWaitsForThePassword) {
     using ecusim::DiagLog;
