@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 using namespace uitest;
@@ -1020,4 +1021,82 @@ TEST_F(LiveTest, Page2NamesTheThrottleModuleAndItsVersion) {
     ASSERT_TRUE(LivTimer(0, 1));
     ASSERT_TRUE(LivTimer(0, 1));
     EXPECT_EQ(CtrlText(hLv2Panel, LIVE2::TMedbw), "M042 v3.1");
+}
+
+// Page 2's transients: the injection and advance transients of the external throttle in place of the
+// normal ones and the auxiliary throttle's beside them while an external drive-by-wire is fitted; without
+// it the normal ones, and the auxiliary throttle's read 0 whatever the ECU sends.
+TEST_F(LiveTest, Page2ShowsTheTransientsOfTheThrottleInUse) {
+    struct Case {
+        std::uint8_t external;
+        double jTrans, aTrans, jAux, aAux;
+    };
+    const Case cases[] = {{0, -1.1, -4.4, 0.0, 0.0}, {1, -2.2, -5.5, -3.3, -6.6}};
+    for (const Case& c : cases) {
+        ecu.model.miscInfo[13] = c.external;
+        SimLink& link = ConnectLive(1);
+        link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply && request.data[0] == 0)
+                for (int k = 0; k < 6; ++k) // words 20..30: -11, -22, .., -66
+                    PutBE16(reply->data, 20 + 2 * static_cast<std::size_t>(k), -11 * (k + 1));
+            return reply;
+        };
+        ASSERT_TRUE(LivTimer(0, 1));
+        const std::pair<int, double> shown[] = {{LIVE2::NUMjTrans, c.jTrans},
+                                                {LIVE2::NUMaTrans, c.aTrans},
+                                                {LIVE2::NUMjTransAux, c.jAux},
+                                                {LIVE2::NUMaTransAux, c.aAux}};
+        for (const auto& [control, value] : shown)
+            EXPECT_DOUBLE_EQ(CtrlNumber(hLv2Panel, control), value)
+                << "external " << int(c.external) << ", control " << control;
+        CloseComPort();
+    }
+    ShowDefaultEcuOnPage2();
+}
+
+// The throttle value and the level sensor on both pages, as the configuration reads their words: a level
+// switch (with an external drive-by-wire) shows its own word raw in place of the throttle; a level sensor
+// read raw shows its word whole, else in thousandths.
+TEST_F(LiveTest, ThrottleAndLevelShowTheirWordsAsTheConfigurationReadsThem) {
+    struct Case {
+        const char* what;
+        std::uint8_t external, levelSwitch, levelRaw;
+        double farf;
+        int farfPrecision;
+        double level;
+        int levelPrecision;
+    };
+    const Case cases[] = {
+        {"throttle, level in thousandths", 0, 5, 0, 45.6, 1, 1.234, 3},
+        {"level switch, level raw", 1, 5, 1, 7, 0, 1234, 0},
+    };
+    for (const Case& c : cases) {
+        ecu.model.miscInfo[13] = c.external;
+        ecu.model.miscInfo[7] = c.levelSwitch;
+        ecu.model.miscInfo[4] = c.levelRaw;
+        for (const auto& [panel, page, farf, level] :
+             {std::tuple{hLv1Panel, std::uint8_t{0}, LIVE1::NUMfarf, LIVE1::NUMrtcLevel},
+              std::tuple{hLv2Panel, std::uint8_t{1}, LIVE2::NUMfarf, LIVE2::NUMrtcLevel}}) {
+            SimLink& link = ConnectLive(page);
+            link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+                if (request.cmd == 0x06 && reply && request.data[0] == 2) {
+                    PutBE16(reply->data, 2, 456);   // the throttle
+                    PutBE16(reply->data, 46, 1234); // the level sensor
+                    PutBE16(reply->data, 48, 7);    // the level switch
+                    PutBE16(reply->data, 50, 1);    // map slot 2 active
+                }
+                return reply;
+            };
+            ASSERT_TRUE(LivTimer(0, page));
+            ASSERT_TRUE(LivTimer(0, page));
+            EXPECT_DOUBLE_EQ(CtrlNumber(panel, farf), c.farf) << c.what << ", page " << page + 1;
+            EXPECT_EQ(CtrlAttr(panel, farf, ATTR_PRECISION), c.farfPrecision)
+                << c.what << ", page " << page + 1;
+            EXPECT_DOUBLE_EQ(CtrlNumber(panel, level), c.level) << c.what << ", page " << page + 1;
+            EXPECT_EQ(CtrlAttr(panel, level, ATTR_PRECISION), c.levelPrecision)
+                << c.what << ", page " << page + 1;
+            CloseComPort();
+        }
+    }
+    ShowDefaultEcuOnPage2();
 }
