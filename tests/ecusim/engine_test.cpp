@@ -554,5 +554,11 @@ TEST(SimDiagnostics, OnlyADisconnectedSensorCountsChannelErrors) {
         ASSERT_TRUE(off);
         EXPECT_EQ(off->data[88], 0);
         EXPECT_EQ(off->data[89], 0);
+        // and count no more errors while it stays off
+        ecusim::AdvanceEngine(model, 5.0);
+        const auto later = client.Exchange(0x10, Bytes{0});
+        ASSERT_TRUE(later);
+        for (std::size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(GetBE16(later->data, 70 + 2 * i), GetBE16(off->data, 70 + 2 * i)) << "channel " << i;
     }
 }
