@@ -483,12 +483,19 @@ TEST_F(LiveTest, AnAdjustmentNotYetSentStaysWithItsPageAndConnection) {
 }
 
 TEST_F(LiveTest, OutputTestsAreOneFrameEachAndNeedTheLink) {
+    const int needLink[] = {LIVE2::TBtestFuelPump, LIVE2::LEDisFuelPump,    LIVE2::TBtestAuxOut,
+                            LIVE2::LEDisAuxOut,    LIVE2::TBtestFuelConsum, LIVE2::LEDisFuelConsum};
     popups.ExpectMessage();
     Click(hLv2Panel, LIVE2::CBtestInj3);
     ASSERT_EQ(popups.Records().size(), 1u);
     EXPECT_EQ(popups.Records()[0].text, "COMM error...");
+    LivTimer(0, 1);
+    for (const int control : needLink)
+        EXPECT_EQ(CtrlAttr(hLv2Panel, control, ATTR_DIMMED), 1) << "no link: control " << control;
 
     SimLink& link = ConnectLive(1);
+    for (const int control : needLink)
+        EXPECT_EQ(CtrlAttr(hLv2Panel, control, ATTR_DIMMED), 0) << "control " << control;
     Click(hLv2Panel, LIVE2::CBtestInj3);
     Click(hLv2Panel, LIVE2::TBtestAuxOut);
     ASSERT_EQ(link.requests.size(), 2u);
@@ -1099,4 +1106,39 @@ TEST_F(LiveTest, ThrottleAndLevelShowTheirWordsAsTheConfigurationReadsThem) {
         }
     }
     ShowDefaultEcuOnPage2();
+}
+
+// Live page 1 by what the ECU says it is equipped with: the wheel speed of the wheel it measures, the
+// idle-air value for the actuators that have one, the speed/rpm ratio and its error light by that
+// function alone.
+TEST_F(LiveTest, Page1DimsByTheEquipment) {
+    using namespace LIVE1;
+    const std::vector<int> wheels = {NUMvelWheelAnt, NUMvelWheelPos};
+    const std::vector<int> idleAir = {NUMpotStep};
+    const std::vector<int> speedRpm = {NUMspeedRpm, LEDisSpeedRpmErr};
+    struct Case {
+        const char* what;
+        std::size_t misc;
+        std::uint8_t value;
+        const std::vector<int>* controls;
+        std::vector<int> dimmed; // one per control
+    };
+    const Case cases[] = {
+        {"front wheel speed", 1, 1, &wheels, {0, 1}},
+        {"rear wheel speed", 1, 0, &wheels, {1, 0}},
+        {"auxiliary throttle", 3, 1, &idleAir, {0}},
+        {"stepper", 3, 3, &idleAir, {0}},
+        {"by-pass air", 3, 4, &idleAir, {0}},
+        {"idle stepper without a value", 3, 2, &idleAir, {1}},
+        {"no speed/rpm ratio", 11, 0, &speedRpm, {1, 1}},
+        {"speed/rpm ratio without traction control", 11, 1, &speedRpm, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        ecu.model.miscInfo = {};
+        ecu.model.miscInfo[c.misc] = c.value;
+        ConnectLive();
+        for (std::size_t i = 0; i < c.controls->size(); ++i)
+            EXPECT_EQ(CtrlAttr(hLv1Panel, (*c.controls)[i], ATTR_DIMMED), c.dimmed[i]) << c.what << ", " << i;
+        CloseComPort();
+    }
 }
