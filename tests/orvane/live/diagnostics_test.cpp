@@ -809,3 +809,44 @@ TEST_F(DiagnosticsTest, TheServiceWarningLightsOnceTheDistanceLimitIsReached) {
         EXPECT_EQ(Shown(DIAGN::LEDdistErrs), lit) << metres << " m";
     }
 }
+
+// A new password typed twice: Change asks for it with the cursor in the field ("Enter", then "Re-enter"),
+// and after the second typing the field rests dimmed. The ECU's answer decides: stored, access stays; refused
+// or never answered, the error popup and no access.
+TEST_F(DiagnosticsTest, APasswordChangeStepsThroughTheFieldAndTheEcuDecides) {
+    enum class Answer { Stored, Refused, None };
+    const std::pair<Answer, const char*> cases[] = {
+        {Answer::Stored, "stored"}, {Answer::Refused, "refused"}, {Answer::None, "never answered"}};
+    for (const auto& [answer, what] : cases) {
+        SimLink& link = ConnectDiagnostics("");
+        DgnTimer(); // access: the change button is open
+        link.tamper = [answer](const ecusim::Frame& request,
+                               std::optional<ecusim::Frame> reply) -> std::optional<ecusim::Frame> {
+            if (request.cmd != 0x13 || !reply) return reply;
+            if (answer == Answer::None) return std::nullopt;
+            if (answer == Answer::Refused) reply->data = {0};
+            return reply;
+        };
+        for (const char* label : {"Enter", "Re-enter"}) {
+            ASSERT_EQ(SetActiveCtrl(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+            ASSERT_EQ(Click(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+            char shown[32] = "";
+            GetCtrlAttribute(hDgnPanel, DIAGN::CBdgnPwdSet, ATTR_LABEL_TEXT, shown);
+            EXPECT_STREQ(shown, label) << what;
+            EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 0) << what << ", " << label;
+            EXPECT_EQ(GetActiveCtrl(hDgnPanel), DIAGN::STRdgnPwd) << what << ", " << label;
+            TypePassword("abc");
+        }
+        if (answer != Answer::Stored) popups.ExpectMessage();
+        ASSERT_EQ(Click(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+        EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 1) << what;
+        EXPECT_EQ(dgnAccess, answer == Answer::Stored ? 1 : 0) << what;
+        if (answer != Answer::Stored) {
+            ASSERT_FALSE(popups.Records().empty()) << what;
+            EXPECT_EQ(popups.Records().back().text, "Change passwords...") << what;
+        }
+        link.tamper = nullptr;
+        CloseComPort();
+        DgnTimer();
+    }
+}
