@@ -508,6 +508,8 @@ TEST(SimDiagnostics, RemainingFuelCountsDownFromTheLoadAndStopsAtEmpty) {
     ecusim::AdvanceEngine(client.sim.model, 3600.0);
     EXPECT_EQ(fuel(0).remaining, 0) << "an empty tank, not less";
     EXPECT_EQ(fuel(2).remaining, 0) << "the consumption meter's reset refills nothing";
+    ASSERT_TRUE(client.Exchange(0x11, Bytes{0, 0, 0x01, 0x2C, 3, 0})); // a new load of 300 ml
+    EXPECT_GE(fuel(0).remaining, 299) << "a new load is a full tank of it";
     EXPECT_GE(fuel(3).remaining, 199) << "refilled to the load";
 }
 

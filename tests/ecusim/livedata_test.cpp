@@ -223,6 +223,17 @@ TEST(SimLiveData, EngineBrakeStepsStopAtTheirMaximum) {
     }
 }
 
+// The gear-in-neutral flag of the advance record (byte 138, bit 1) is set while the engine idles in neutral
+// and clear once it runs in a gear.
+TEST(SimLiveData, TheNeutralFlagIsSetOnlyInNeutral) {
+    LiveEcu ecu;
+    for (const auto& [rpm, neutral] : {std::pair{1150.0, true}, std::pair{6000.0, false}}) {
+        ecu.HoldAt(rpm, rpm > 2000.0 ? 40.0 : 2.0);
+        EXPECT_EQ(ecu.model.engine.gear == 0, neutral) << rpm << " rpm";
+        EXPECT_EQ(Bit(ecu.Live(1), 138, 1), neutral) << rpm << " rpm";
+    }
+}
+
 // An idle stepper's steps on the live record: "Idling" opens a step for every 10 rpm it lifts the idle
 // above the throttle stop's (1150 rpm warm, so 15 steps), whatever the "Step Normal" row holds; that row
 // is for "Idling HarleyDavidson" alone (Misc. 1 offers it to no other), which adds the learned correction.
