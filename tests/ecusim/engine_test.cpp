@@ -345,6 +345,34 @@ TEST(SimDiagnostics, ResetsNeedThePasswordWhereGuarded) {
     EXPECT_EQ(client.Exchange(0x13, Bytes{1, 'n', 'e', 'w', 0, 0, 0, 0, 0})->data, Bytes{1});
 }
 
+// The time over each limit counts only while the engine runs above it: the rpm limit in rpm, the throttle
+// limit in tenths of a percent (700: 70.0 %), each as the status reports it.
+TEST(SimDiagnostics, TimeOverALimitCountsOnlyAboveIt) {
+    struct Case {
+        const char* what;
+        double rpm, throttlePct;
+        bool overRpm, overThrottle;
+    };
+    const Case cases[] = {
+        {"below both", 5000.0, 60.0, false, false},
+        {"over the throttle limit", 5000.0, 80.0, false, true},
+        {"over the rpm limit", 9500.0, 50.0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimClient client;
+        ecusim::EcuModel& model = client.sim.model;
+        ecusim::SteerEngine(model.engine, c.rpm, c.throttlePct);
+        ecusim::AdvanceEngine(model, 20.0); // started and settled at the operating point
+        model.diag.timeOverRpmS = model.diag.timeOverThrottleS = 0;
+        ecusim::AdvanceEngine(model, 10.0);
+        const auto status = client.Exchange(0x10, Bytes{0});
+        ASSERT_TRUE(status);
+        EXPECT_NEAR(ecusim::GetBE32(&status->data[4]), c.overRpm ? 10 : 0, 1) << "time over rpm";
+        EXPECT_NEAR(ecusim::GetBE32(&status->data[8]), c.overThrottle ? 10 : 0, 1) << "time over throttle";
+    }
+}
+
 // The resets and limits of the service record wait for the password; with it given each goes through.
 TEST(SimDiagnostics, EveryGuardedResetAndLimitWaitsForThePassword) {
     using ecusim::DiagLog;
@@ -559,6 +587,8 @@ TEST(SimDiagnostics, RemainingFuelCountsDownFromTheLoadAndStopsAtEmpty) {
     ecusim::AdvanceEngine(client.sim.model, 3600.0);
     EXPECT_EQ(fuel(0).remaining, 0) << "an empty tank, not less";
     EXPECT_EQ(fuel(2).remaining, 0) << "the consumption meter's reset refills nothing";
+    ASSERT_TRUE(client.Exchange(0x11, Bytes{0, 0, 0x01, 0x2C, 3, 0})); // a new load of 300 ml
+    EXPECT_GE(fuel(0).remaining, 299) << "a new load is a full tank of it";
     EXPECT_GE(fuel(3).remaining, 199) << "refilled to the load";
 }
 
@@ -605,5 +635,11 @@ TEST(SimDiagnostics, OnlyADisconnectedSensorCountsChannelErrors) {
         ASSERT_TRUE(off);
         EXPECT_EQ(off->data[88], 0);
         EXPECT_EQ(off->data[89], 0);
+        // and count no more errors while it stays off
+        ecusim::AdvanceEngine(model, 5.0);
+        const auto later = client.Exchange(0x10, Bytes{0});
+        ASSERT_TRUE(later);
+        for (std::size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(GetBE16(later->data, 70 + 2 * i), GetBE16(off->data, 70 + 2 * i)) << "channel " << i;
     }
 }

@@ -208,6 +208,32 @@ TEST(SimLiveData, IdleActuatorValuesFollowItsKind) {
     }
 }
 
+// The engine brake's by-pass steps on the live record come from its curve at the engine speed, but never
+// above the configured most steps: a maximum below the curve's value is what shows, one above leaves it.
+TEST(SimLiveData, EngineBrakeStepsStopAtTheirMaximum) {
+    LiveEcu ecu;
+    ecu.SetByte(Store::Par, 0x7AF, 4);
+    ecu.HoldAt(3000.0, 2.0); // closed throttle above idle: the engine brake acts
+    const double free = LiveSigned(ecu.Live(1), 108);
+    ASSERT_GT(free, 2.0) << "the curve opens the by-pass";
+    ASSERT_LT(free, 1000.0);
+    for (const int most : {2, 1000}) {
+        ecu.SetWords(Store::Slot1, 0x29B4E, 1, most);
+        EXPECT_EQ(LiveSigned(ecu.Live(1), 108), std::min<double>(free, most)) << "at most " << most;
+    }
+}
+
+// The gear-in-neutral flag of the advance record (byte 138, bit 1) is set while the engine idles in neutral
+// and clear once it runs in a gear.
+TEST(SimLiveData, TheNeutralFlagIsSetOnlyInNeutral) {
+    LiveEcu ecu;
+    for (const auto& [rpm, neutral] : {std::pair{1150.0, true}, std::pair{6000.0, false}}) {
+        ecu.HoldAt(rpm, rpm > 2000.0 ? 40.0 : 2.0);
+        EXPECT_EQ(ecu.model.engine.gear == 0, neutral) << rpm << " rpm";
+        EXPECT_EQ(Bit(ecu.Live(1), 138, 1), neutral) << rpm << " rpm";
+    }
+}
+
 // An idle stepper's steps on the live record: "Idling" opens a step for every 10 rpm it lifts the idle
 // above the throttle stop's (1150 rpm warm, so 15 steps), whatever the "Step Normal" row holds; that row
 // is for "Idling HarleyDavidson" alone (Misc. 1 offers it to no other), which adds the learned correction.

@@ -549,6 +549,8 @@ TEST_F(DiagnosticsTest, DefaultsWriteOnlyWhatDiffers) {
     popups.AnswerConfirm(true).ExpectMessage();
     Click(hDgnPanel, DIAGN::CBdefaultParms);
     EXPECT_EQ(popups.Records().back().text, " Done!");
+    EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 0) << "the progress bar hidden again";
+    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBdefaultParms, ATTR_DIMMED), 0);
     EXPECT_FALSE(RequestsOf(link, 0x11).empty());
     const ecusim::DiagLog& d = ecu.model.diag;
     EXPECT_EQ(d.chanOffMask, 0x1FF) << "every channel ends switched off";
@@ -580,7 +582,11 @@ TEST_F(DiagnosticsTest, ChannelResetButtonIsRedOnlyWhileInErrorAndOn) {
     };
     DgnTimer();
     EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBaux2ErrReset, ATTR_TEXT_BGCOLOR), normal);
-    EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::NUMaux2ADmin, ATTR_DIMMED), 1);
+    // the row's limits and the values the ECU computed of them rest with the channel
+    for (const int control :
+         {DIAGN::NUMaux2MaxErr, DIAGN::NUMaux2ADmin, DIAGN::NUMaux2Min, DIAGN::NUMaux2ADmax,
+          DIAGN::NUMaux2Max, DIAGN::NUMaux2ADrecov, DIAGN::NUMaux2Recov})
+        EXPECT_EQ(CtrlAttr(hDgnPanel, control, ATTR_DIMMED), 1) << "control " << control;
 }
 
 // The automatic reset's box and each channel's switch show the ECU's own bits: the reset's bit 0 of the
@@ -762,4 +768,85 @@ TEST_F(DiagnosticsTest, DefaultSequenceRunsTheProgressFromNoneOf52To52) {
     EXPECT_EQ(percent, 100);
     EXPECT_EQ(CtrlAttr(hMainPanel, MAIN::NSprogressBar, ATTR_VISIBLE), 1);
     SetProgressBar(0, 0);
+}
+
+// The password field and the Confirm button as access comes and goes: an ECU that takes the empty password
+// dims the field and hides Confirm at once; with the link closed the field is open again and Confirm on
+// show but dimmed; an ECU with a password of its own leaves both open for typing it.
+TEST_F(DiagnosticsTest, PasswordFieldAndConfirmFollowTheAccess) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int fieldDimmed, confirmVisible, confirmDimmed;
+    };
+    const Step steps[] = {
+        {"the empty password taken", [this] { ConnectDiagnostics(""); }, 1, 0, 0},
+        {"the link closed",
+         [] {
+             CloseComPort();
+             DgnTimer(); // access ends
+         },
+         0, 1, 1},
+        {"a password of its own", [this] { ConnectDiagnostics("service"); }, 0, 1, 0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        DgnTimer(); // the buttons follow the access on the next tick
+        EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), s.fieldDimmed) << s.what;
+        EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBdgnPwdConfirm, ATTR_VISIBLE), s.confirmVisible) << s.what;
+        EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::CBdgnPwdConfirm, ATTR_DIMMED), s.confirmDimmed) << s.what;
+    }
+}
+
+// The service warning lights as soon as the ECU reports the distance limit reached, and not before.
+TEST_F(DiagnosticsTest, TheServiceWarningLightsOnceTheDistanceLimitIsReached) {
+    ConnectDiagnostics("");
+    ecusim::DiagLog& d = ecu.model.diag;
+    d.distLimit = 2; // 20 km
+    for (const auto& [metres, lit] : {std::pair{19000.0, 0}, std::pair{20000.0, 1}}) {
+        d.distM = metres;
+        ASSERT_TRUE(DgnTimer());
+        EXPECT_EQ(Shown(DIAGN::LEDdistErrs), lit) << metres << " m";
+    }
+}
+
+// A new password typed twice: Change asks for it with the cursor in the field ("Enter", then "Re-enter"),
+// and after the second typing the field rests dimmed. The ECU's answer decides: stored, access stays; refused
+// or never answered, the error popup and no access.
+TEST_F(DiagnosticsTest, APasswordChangeStepsThroughTheFieldAndTheEcuDecides) {
+    enum class Answer { Stored, Refused, None };
+    const std::pair<Answer, const char*> cases[] = {
+        {Answer::Stored, "stored"}, {Answer::Refused, "refused"}, {Answer::None, "never answered"}};
+    for (const auto& [answer, what] : cases) {
+        SimLink& link = ConnectDiagnostics("");
+        DgnTimer(); // access: the change button is open
+        link.tamper = [answer](const ecusim::Frame& request,
+                               std::optional<ecusim::Frame> reply) -> std::optional<ecusim::Frame> {
+            if (request.cmd != 0x13 || !reply) return reply;
+            if (answer == Answer::None) return std::nullopt;
+            if (answer == Answer::Refused) reply->data = {0};
+            return reply;
+        };
+        for (const char* label : {"Enter", "Re-enter"}) {
+            ASSERT_EQ(SetActiveCtrl(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+            ASSERT_EQ(Click(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+            char shown[32] = "";
+            GetCtrlAttribute(hDgnPanel, DIAGN::CBdgnPwdSet, ATTR_LABEL_TEXT, shown);
+            EXPECT_STREQ(shown, label) << what;
+            EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 0) << what << ", " << label;
+            EXPECT_EQ(GetActiveCtrl(hDgnPanel), DIAGN::STRdgnPwd) << what << ", " << label;
+            TypePassword("abc");
+        }
+        if (answer != Answer::Stored) popups.ExpectMessage();
+        ASSERT_EQ(Click(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
+        EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 1) << what;
+        EXPECT_EQ(dgnAccess, answer == Answer::Stored ? 1 : 0) << what;
+        if (answer != Answer::Stored) {
+            ASSERT_FALSE(popups.Records().empty()) << what;
+            EXPECT_EQ(popups.Records().back().text, "Change passwords...") << what;
+        }
+        link.tamper = nullptr;
+        CloseComPort();
+        DgnTimer();
+    }
 }

@@ -1,6 +1,7 @@
 // The live pages against the simulated engine: the live exchange (requests byte for byte, record order,
 // absorbed failures), the conversion of the records, the pages' scales, captions and dimming, the bench
 // adjustments and the one-shot output tests.
+#include "bytes.h"
 #include "orvanefixture.h"
 
 #include "ecusim/commands.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 using namespace uitest;
@@ -481,12 +483,19 @@ TEST_F(LiveTest, AnAdjustmentNotYetSentStaysWithItsPageAndConnection) {
 }
 
 TEST_F(LiveTest, OutputTestsAreOneFrameEachAndNeedTheLink) {
+    const int needLink[] = {LIVE2::TBtestFuelPump, LIVE2::LEDisFuelPump,    LIVE2::TBtestAuxOut,
+                            LIVE2::LEDisAuxOut,    LIVE2::TBtestFuelConsum, LIVE2::LEDisFuelConsum};
     popups.ExpectMessage();
     Click(hLv2Panel, LIVE2::CBtestInj3);
     ASSERT_EQ(popups.Records().size(), 1u);
     EXPECT_EQ(popups.Records()[0].text, "COMM error...");
+    LivTimer(0, 1);
+    for (const int control : needLink)
+        EXPECT_EQ(CtrlAttr(hLv2Panel, control, ATTR_DIMMED), 1) << "no link: control " << control;
 
     SimLink& link = ConnectLive(1);
+    for (const int control : needLink)
+        EXPECT_EQ(CtrlAttr(hLv2Panel, control, ATTR_DIMMED), 0) << "control " << control;
     Click(hLv2Panel, LIVE2::CBtestInj3);
     Click(hLv2Panel, LIVE2::TBtestAuxOut);
     ASSERT_EQ(link.requests.size(), 2u);
@@ -656,9 +665,10 @@ TEST_F(LiveTest, OutputTestTogglesSnapBackOnlyWhileTheEngineRuns) {
 // analog inputs' values by the analog-input configuration. With the link closed no cylinder has outputs.
 TEST_F(LiveTest, Page1DimsByTheOutputsOfEachCylinderAndTheEquipment) {
     using namespace LIVE1;
-    // cylinder 1 on both banks and coil 1, 2 on the low bank only, 3 on the high bank only, 4 on none
+    // cylinder 1 on both banks and coil 1, 2 on the low bank only and coil 0, 3 on the high bank only and
+    // coil 0 (a coil without a low injector), 4 on none
     ecu.model.engInfo = {};
-    const std::array<std::uint8_t, 4> coil = {1, 0, 255, 255};
+    const std::array<std::uint8_t, 4> coil = {1, 0, 0, 255};
     const std::array<std::uint8_t, 4> low = {0, 1, 255, 255};
     const std::array<std::uint8_t, 4> high = {2, 255, 3, 255};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -674,8 +684,8 @@ TEST_F(LiveTest, Page1DimsByTheOutputsOfEachCylinderAndTheEquipment) {
     };
     const Row rows[] = {
         {"traction-control factor", {NUMkInjTc1, NUMkInjTc2, NUMkInjTc3, NUMkInjTc4}, {0, 0, 0, 1}},
-        {"traction-control advance", {NUMddgAdvTc1, NUMddgAdvTc2, NUMddgAdvTc3, NUMddgAdvTc4}, {0, 0, 1, 1}},
-        {"advance", {NUMteta1, NUMteta2, NUMteta3, NUMteta4}, {0, 0, 1, 1}},
+        {"traction-control advance", {NUMddgAdvTc1, NUMddgAdvTc2, NUMddgAdvTc3, NUMddgAdvTc4}, {0, 0, 0, 1}},
+        {"advance", {NUMteta1, NUMteta2, NUMteta3, NUMteta4}, {0, 0, 0, 1}},
         {"base injection", {NUMusInjBase1, NUMusInjBase2, NUMusInjBase3, NUMusInjBase4}, {0, 0, 0, 1}},
         {"low injection time", {NUMterog1L, NUMterog2L, NUMterog3L, NUMterog4L}, {0, 0, 1, 1}},
         {"high injection time", {NUMterog1H, NUMterog2H, NUMterog3H, NUMterog4H}, {0, 1, 0, 1}},
@@ -923,6 +933,212 @@ TEST_F(LiveTest, EachDataSetsNameShowsUnderItsOwnHeading) {
             EXPECT_EQ(CtrlText(p.panel, nearest), heading.name)
                 << "page " << p.page + 1 << ", " << heading.text;
         }
+        CloseComPort();
+    }
+}
+
+// A refresh with the link closed gives the information records their defaults: nothing of the equipment
+// of the ECU last connected stays on page 1 (its variable cam, speed/rpm ratio, traction control and
+// drive-by-wire dimmed again, the switch lights under their plain names), and the cam counters are bright.
+TEST_F(LiveTest, ARefreshWithTheLinkClosedForgetsTheEquipmentOfTheLastEcu) {
+    using namespace LIVE1;
+    for (const std::size_t fitted : {0, 8, 9, 10, 11, 13, 14})
+        ecu.model.miscInfo[fitted] = 1;
+    ecu.model.twaInfo[3] = 1; // the cam counters not used
+    struct Dimmed {
+        int control;
+        int connected, closed;
+    };
+    const Dimmed dimmed[] = {{LEDisVcam, 0, 1}, {NUMspeedRpm, 0, 1}, {NUMtcLevel, 0, 1},
+                             {NUMegas, 0, 1},   {NUMscamPuls, 1, 0}, {NUMscamErrs, 1, 0}};
+    struct Label {
+        int control;
+        const char *connected, *closed;
+    };
+    const Label labels[] = {{LEDisShiftSet, "AntiLag", "Shift"},
+                            {LEDisNeutral, "Launch", "Neutral"},
+                            {LEDisClutch, "Velim", "Clutch"}};
+    const auto label = [](int control) {
+        char text[64] = "";
+        GetCtrlAttribute(hLv1Panel, control, ATTR_LABEL_TEXT, text);
+        return std::string(text);
+    };
+    ConnectLive();
+    for (const Dimmed& d : dimmed)
+        ASSERT_EQ(CtrlAttr(hLv1Panel, d.control, ATTR_DIMMED), d.connected) << "control " << d.control;
+    for (const Label& l : labels)
+        ASSERT_EQ(label(l.control), l.connected);
+    CloseComPort();
+    EXPECT_FALSE(LivTimer(1, 0));
+    for (const Dimmed& d : dimmed)
+        EXPECT_EQ(CtrlAttr(hLv1Panel, d.control, ATTR_DIMMED), d.closed) << "control " << d.control;
+    for (const Label& l : labels)
+        EXPECT_EQ(label(l.control), l.closed);
+}
+
+// The gear sensor on page 2: read as a gear index and a 12-bit position, the position is red while the
+// gear sensor's own A/D word is flagged, whatever the gear index in the top bits; read as a plain number,
+// the position is that number over 10 in the normal colour and the gear is the A/D word's 12-bit value.
+TEST_F(LiveTest, Page2ShowsTheGearSensorAsItsModeReadsIt) {
+    struct Case {
+        const char* what;
+        std::uint8_t mode; // the gear-sensor byte of the configuration
+        std::uint16_t adWord, gearWord;
+        double position;
+        bool red;
+        int gear;
+    };
+    const Case cases[] = {
+        {"index and position, sensor in fault", 0, 0x8123, 0x1234, 0x234, true, 2},
+        {"index 9 and position, sensor sound", 0, 0x0123, 0x9234, 0x234, false, 10},
+        {"plain number, sensor in fault", 2, 0x8003, 456, 45.6, false, 4},
+    };
+    for (const Case& c : cases) {
+        ecu.model.miscInfo[6] = c.mode;
+        SimLink& link = ConnectLive(1);
+        link.tamper = [&c](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply && request.data[0] == 2) {
+                PutBE16(reply->data, 20, c.adWord);
+                PutBE16(reply->data, 22, c.gearWord);
+            }
+            if (request.cmd == 0x06 && reply && request.data[0] == 1) reply->data[138] = 0; // in gear
+            return reply;
+        };
+        ASSERT_TRUE(LivTimer(0, 1));
+        ASSERT_TRUE(LivTimer(0, 1));
+        EXPECT_DOUBLE_EQ(CtrlNumber(hLv2Panel, LIVE2::NUMgearPos), c.position) << c.what;
+        EXPECT_EQ(CtrlAttr(hLv2Panel, LIVE2::NUMgearPos, ATTR_TEXT_COLOR) == VAL_RED, c.red) << c.what;
+        EXPECT_EQ(CtrlNumber(hLv2Panel, LIVE2::NUMmarcia), c.gear) << c.what;
+        CloseComPort();
+    }
+    ShowDefaultEcuOnPage2();
+}
+
+// The throttle module's text on page 2 names its number and its version, major before minor.
+TEST_F(LiveTest, Page2NamesTheThrottleModuleAndItsVersion) {
+    SimLink& link = ConnectLive(1);
+    link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+        if (request.cmd == 0x06 && reply && request.data[0] == 3) {
+            PutBE16(reply->data, 38, 42); // module 42
+            reply->data[40] = 3;          // version 3.1
+            reply->data[41] = 1;
+        }
+        return reply;
+    };
+    ASSERT_TRUE(LivTimer(0, 1));
+    ASSERT_TRUE(LivTimer(0, 1));
+    EXPECT_EQ(CtrlText(hLv2Panel, LIVE2::TMedbw), "M042 v3.1");
+}
+
+// Page 2's transients: the injection and advance transients of the external throttle in place of the
+// normal ones and the auxiliary throttle's beside them while an external drive-by-wire is fitted; without
+// it the normal ones, and the auxiliary throttle's read 0 whatever the ECU sends.
+TEST_F(LiveTest, Page2ShowsTheTransientsOfTheThrottleInUse) {
+    struct Case {
+        std::uint8_t external;
+        double jTrans, aTrans, jAux, aAux;
+    };
+    const Case cases[] = {{0, -1.1, -4.4, 0.0, 0.0}, {1, -2.2, -5.5, -3.3, -6.6}};
+    for (const Case& c : cases) {
+        ecu.model.miscInfo[13] = c.external;
+        SimLink& link = ConnectLive(1);
+        link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == 0x06 && reply && request.data[0] == 0)
+                for (int k = 0; k < 6; ++k) // words 20..30: -11, -22, .., -66
+                    PutBE16(reply->data, 20 + 2 * static_cast<std::size_t>(k), -11 * (k + 1));
+            return reply;
+        };
+        ASSERT_TRUE(LivTimer(0, 1));
+        const std::pair<int, double> shown[] = {{LIVE2::NUMjTrans, c.jTrans},
+                                                {LIVE2::NUMaTrans, c.aTrans},
+                                                {LIVE2::NUMjTransAux, c.jAux},
+                                                {LIVE2::NUMaTransAux, c.aAux}};
+        for (const auto& [control, value] : shown)
+            EXPECT_DOUBLE_EQ(CtrlNumber(hLv2Panel, control), value)
+                << "external " << int(c.external) << ", control " << control;
+        CloseComPort();
+    }
+    ShowDefaultEcuOnPage2();
+}
+
+// The throttle value and the level sensor on both pages, as the configuration reads their words: a level
+// switch (with an external drive-by-wire) shows its own word raw in place of the throttle; a level sensor
+// read raw shows its word whole, else in thousandths.
+TEST_F(LiveTest, ThrottleAndLevelShowTheirWordsAsTheConfigurationReadsThem) {
+    struct Case {
+        const char* what;
+        std::uint8_t external, levelSwitch, levelRaw;
+        double farf;
+        int farfPrecision;
+        double level;
+        int levelPrecision;
+    };
+    const Case cases[] = {
+        {"throttle, level in thousandths", 0, 5, 0, 45.6, 1, 1.234, 3},
+        {"level switch, level raw", 1, 5, 1, 7, 0, 1234, 0},
+    };
+    for (const Case& c : cases) {
+        ecu.model.miscInfo[13] = c.external;
+        ecu.model.miscInfo[7] = c.levelSwitch;
+        ecu.model.miscInfo[4] = c.levelRaw;
+        for (const auto& [panel, page, farf, level] :
+             {std::tuple{hLv1Panel, std::uint8_t{0}, LIVE1::NUMfarf, LIVE1::NUMrtcLevel},
+              std::tuple{hLv2Panel, std::uint8_t{1}, LIVE2::NUMfarf, LIVE2::NUMrtcLevel}}) {
+            SimLink& link = ConnectLive(page);
+            link.tamper = [](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+                if (request.cmd == 0x06 && reply && request.data[0] == 2) {
+                    PutBE16(reply->data, 2, 456);   // the throttle
+                    PutBE16(reply->data, 46, 1234); // the level sensor
+                    PutBE16(reply->data, 48, 7);    // the level switch
+                    PutBE16(reply->data, 50, 1);    // map slot 2 active
+                }
+                return reply;
+            };
+            ASSERT_TRUE(LivTimer(0, page));
+            ASSERT_TRUE(LivTimer(0, page));
+            EXPECT_DOUBLE_EQ(CtrlNumber(panel, farf), c.farf) << c.what << ", page " << page + 1;
+            EXPECT_EQ(CtrlAttr(panel, farf, ATTR_PRECISION), c.farfPrecision)
+                << c.what << ", page " << page + 1;
+            EXPECT_DOUBLE_EQ(CtrlNumber(panel, level), c.level) << c.what << ", page " << page + 1;
+            EXPECT_EQ(CtrlAttr(panel, level, ATTR_PRECISION), c.levelPrecision)
+                << c.what << ", page " << page + 1;
+            CloseComPort();
+        }
+    }
+    ShowDefaultEcuOnPage2();
+}
+
+// Live page 1 by what the ECU says it is equipped with: the wheel speed of the wheel it measures, the
+// idle-air value for the actuators that have one, the speed/rpm ratio and its error light by that
+// function alone.
+TEST_F(LiveTest, Page1DimsByTheEquipment) {
+    using namespace LIVE1;
+    const std::vector<int> wheels = {NUMvelWheelAnt, NUMvelWheelPos};
+    const std::vector<int> idleAir = {NUMpotStep};
+    const std::vector<int> speedRpm = {NUMspeedRpm, LEDisSpeedRpmErr};
+    struct Case {
+        const char* what;
+        std::size_t misc;
+        std::uint8_t value;
+        const std::vector<int>* controls;
+        std::vector<int> dimmed; // one per control
+    };
+    const Case cases[] = {
+        {"front wheel speed", 1, 1, &wheels, {0, 1}},
+        {"rear wheel speed", 1, 0, &wheels, {1, 0}},
+        {"auxiliary throttle", 3, 1, &idleAir, {0}},
+        {"stepper", 3, 3, &idleAir, {0}},
+        {"by-pass air", 3, 4, &idleAir, {0}},
+        {"idle stepper without a value", 3, 2, &idleAir, {1}},
+        {"no speed/rpm ratio", 11, 0, &speedRpm, {1, 1}},
+        {"speed/rpm ratio without traction control", 11, 1, &speedRpm, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        ecu.model.miscInfo = {};
+        ecu.model.miscInfo[c.misc] = c.value;
+        ConnectLive();
+        for (std::size_t i = 0; i < c.controls->size(); ++i)
+            EXPECT_EQ(CtrlAttr(hLv1Panel, (*c.controls)[i], ATTR_DIMMED), c.dimmed[i]) << c.what << ", " << i;
         CloseComPort();
     }
 }
