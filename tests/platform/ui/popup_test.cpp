@@ -279,6 +279,32 @@ TEST_F(UiTest, PanelPopupOpensCentredOnItsWindowUnlessPlaced) {
     DiscardPanel(child);
 }
 
+// A popup closed as soon as it showed, before the window system told of its move to the centre, still
+// reports the place it showed at: a dialog that keeps its place for the run reopens there, not where it
+// stood before it was centred.
+TEST_F(UiTest, PopupClosedAtOnceReportsThePlaceItShowedAt) {
+    const int child = LoadPanel(main, "sample.uir", CHILD::id);
+    const int dialog = LoadPanel(0, "sample.uir", DLG::id);
+    ASSERT_GT(child, 0);
+    ASSERT_GT(dialog, 0);
+    for (const int popup : {child, dialog}) {
+        SCOPED_TRACE(popup == child ? "child panel" : "window");
+        for (const QPoint& at : {QPoint{330, 210}, QPoint{60, 40}}) {
+            ASSERT_EQ(uitest::MoveWindow(main, at.x(), at.y()), 0);
+            SetActivePanel(main);
+            ASSERT_EQ(InstallPopup(popup), 0);
+            const QRect shown = FrameOf(popup);
+            RemovePopup(0);
+            int left = 0, top = 0;
+            ASSERT_EQ(GetPanelAttribute(popup, ATTR_LEFT, &left), 0);
+            ASSERT_EQ(GetPanelAttribute(popup, ATTR_TOP, &top), 0);
+            EXPECT_EQ(QPoint(left, top), shown.topLeft());
+        }
+    }
+    DiscardPanel(dialog);
+    DiscardPanel(child);
+}
+
 // A popup centred on its window stays on the screen wherever that window stands: with the window at any
 // corner of the screen's available area, flush with its edges or hanging over them, a message, a question,
 // a file dialog (larger than the window, as Kestil's is) and a panel shown as a popup (taller than it)
