@@ -223,15 +223,19 @@ std::map<std::string, int> ControlIds(const char* panel) {
 
 struct LiveFieldsTest : OrvaneTest {};
 
+// Both live pages: the page's bit in the tables above, its resource name, its panel and its record.
+struct LivePage {
+    unsigned bit;
+    const char* name;
+    int panel;
+    std::uint8_t which;
+};
+std::array<LivePage, 2> LivePages() {
+    return {{{P1, "LIVE1", hLv1Panel, 0}, {P2, "LIVE2", hLv2Panel, 1}}};
+}
+
 TEST_F(LiveFieldsTest, EveryControlShowsItsFieldOverItsScale) {
-    struct Page {
-        unsigned bit;
-        const char* name;
-        int panel;
-        std::uint8_t which;
-    };
-    const Page pages[] = {{P1, "LIVE1", hLv1Panel, 0}, {P2, "LIVE2", hLv2Panel, 1}};
-    for (const Page& page : pages) {
+    for (const LivePage& page : LivePages()) {
         const std::map<std::string, int> ids = ControlIds(page.name);
         ASSERT_FALSE(ids.empty()) << page.name;
         DisplayPanel(page.panel);
@@ -318,14 +322,7 @@ TEST_F(LiveFieldsTest, EveryLedLightsByItsOwnFlagBit) {
             if (flagBytes[j] == std::pair{record, byte}) return (round + static_cast<int>(j)) % 8;
         return -1;
     };
-    struct Page {
-        unsigned bit;
-        const char* name;
-        int panel;
-        std::uint8_t which;
-    };
-    const Page pages[] = {{P1, "LIVE1", hLv1Panel, 0}, {P2, "LIVE2", hLv2Panel, 1}};
-    for (const Page& page : pages) {
+    for (const LivePage& page : LivePages()) {
         const std::map<std::string, int> ids = ControlIds(page.name);
         DisplayPanel(page.panel);
         int round = 0;

@@ -76,6 +76,22 @@ struct QuestionsTest : OrvaneTest {
         if (isComOpen) CloseComPort();
     }
 
+    // The question about a manual tuning the ECU runs, asked when the user clicks the main window's button;
+    // after No the ECU goes on tuning and stays checks the rest.
+    Question AbortTuningQuestion(const char* what, int button, std::function<void()> stays) {
+        return {what, "Map Tuning", "Abort?",
+                [this, button, stays = std::move(stays)](ScriptedPopups& script) {
+                    ConnectSimulator();
+                    ecu.model.tuning = true;
+                    Tick(); // the idle poll sees the ECU tuning
+                    ASSERT_EQ(TuningStateNow(), kTsManual);
+                    script.PressEnter();
+                    uitest::Click(hMainPanel, button);
+                    stays();
+                    EXPECT_TRUE(ecu.model.tuning) << "the ECU goes on tuning";
+                }};
+    }
+
     std::vector<Question> Questions() {
         std::vector<Question> questions{
             {"exit with unsaved changes", "Updated ECU file",
@@ -112,28 +128,10 @@ struct QuestionsTest : OrvaneTest {
                  EXPECT_EQ(FramesOf(link, CMD_SET_PASSWORD), 0u);
                  EXPECT_EQ(ecu.model.password[0], '\0') << "the ECU keeps its configurations";
              }},
-            {"leaving a running manual tuning", "Map Tuning", "Abort?",
-             [this](ScriptedPopups& script) {
-                 ConnectSimulator();
-                 ecu.model.tuning = true;
-                 Tick(); // the idle poll sees the ECU tuning
-                 ASSERT_EQ(TuningStateNow(), kTsManual);
-                 script.PressEnter();
-                 uitest::Click(hMainPanel, MAIN::CBadv);
-                 EXPECT_EQ(hCurPanel, hMainPanel) << "the page stays";
-                 EXPECT_TRUE(ecu.model.tuning) << "the ECU goes on tuning";
-             }},
-            {"disconnecting from a running manual tuning", "Map Tuning", "Abort?",
-             [this](ScriptedPopups& script) {
-                 ConnectSimulator();
-                 ecu.model.tuning = true;
-                 Tick(); // the idle poll sees the ECU tuning
-                 ASSERT_EQ(TuningStateNow(), kTsManual);
-                 script.PressEnter();
-                 uitest::Click(hMainPanel, MAIN::TBcom);
-                 EXPECT_TRUE(isComOpen) << "the link stays open";
-                 EXPECT_TRUE(ecu.model.tuning) << "the ECU goes on tuning";
-             }},
+            AbortTuningQuestion("leaving a running manual tuning", MAIN::CBadv,
+                                [] { EXPECT_EQ(hCurPanel, hMainPanel) << "the page stays"; }),
+            AbortTuningQuestion("disconnecting from a running manual tuning", MAIN::TBcom,
+                                [] { EXPECT_TRUE(isComOpen) << "the link stays open"; }),
             {"the tuning page meets the ECU", "Map Tuning", "Load Map-Tuning Data?",
              [this](ScriptedPopups& script) {
                  uitest::Click(hMainPanel, MAIN::CBmaps);
