@@ -34,6 +34,8 @@ TEST(SimFrames, SkipsNoiseAndCorruptFramesAndAnswersTheRest) {
     Bytes corrupt = EncodeFrame(0x01, {});
     corrupt.back() ^= 0xFF; // wrong sum: no answer
     stream.insert(stream.end(), corrupt.begin(), corrupt.end());
+    const Bytes cutOff{0x55, 0x03, 0x01, 0xAA}; // a frame that stops short: its length runs into the next
+    stream.insert(stream.end(), cutOff.begin(), cutOff.end());
     const Bytes name = EncodeFrame(0x0E, Bytes{0});
     stream.insert(stream.end(), name.begin(), name.end());
     stream.insert(stream.end(), name.begin(), name.end()); // two requests in one chunk: two answers

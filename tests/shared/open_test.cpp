@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +52,21 @@ TEST(OpenPortLink, UsbWithoutAdapterReachesTheSimulator) {
     EXPECT_EQ(isComOpen, 0);
     CloseComPort();
     EXPECT_EQ(isComOpen, 0);
+}
+
+// A simulator that goes away is an unplugged adapter: a read reports an error, not an ECU that is only
+// silent, so that a caller polling for a reply gives up at once.
+TEST(OpenPortLink, SimulatorThatGoesAwayFailsTheRead) {
+    const RuntimeDir runtime;
+    auto sim = std::make_unique<SimOnAdapterSocket>();
+    ASSERT_TRUE(OpenPortLink(-1, "USB"));
+    ASSERT_TRUE(TxCommand(0x01, nullptr, 0));
+    std::uint8_t text[255];
+    std::uint8_t len = 0;
+    ASSERT_EQ(RxResponse(0x01, text, sizeof text, &len), 0);
+    sim.reset(); // it closes its side of the socket as it stops
+    EXPECT_EQ(RxResponse(0x01, text, sizeof text, &len), -1);
+    CloseComPort();
 }
 
 TEST(OpenPortLink, UsbWithNeitherAdapterNorSimulatorFails) {

@@ -177,6 +177,17 @@ TEST_F(ConfigTest, NotesNeverRunPastTheirField) {
     EXPECT_EQ(ecuParData.dwell.cells[0][0] & 0xFF, after);
 }
 
+// The box takes no more than the field keeps: nothing the user sees typed is dropped by the gather.
+TEST_F(ConfigTest, TypedNotesStopWhereTheFieldEnds) {
+    ASSERT_TRUE(ScatterCg1Panel());
+    ASSERT_EQ(uitest::SetValueAsUser(hCg1Panel, TBOXnotes, std::string(500, 'a').c_str()), 0);
+    char shown[600] = {};
+    ASSERT_GE(GetCtrlVal(hCg1Panel, TBOXnotes, shown), 0);
+    EXPECT_EQ(std::strlen(shown), kNotesSize - 1);
+    ASSERT_TRUE(GatherCg1Panel());
+    EXPECT_EQ(std::string(ecuParData.notes), std::string(shown));
+}
+
 } // namespace
 
 namespace {

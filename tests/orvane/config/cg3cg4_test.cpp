@@ -18,6 +18,16 @@ TEST_F(ConfigTest, DriveByWireSettingsFollowTheFlagAndTheCylinderCount) {
     EXPECT_TRUE(Dimmed(hCg4Panel, TBdbwRefCyl3));
 }
 
+// A flag byte of any nonzero value shows its toggle on, and the gather stores it back as 1.
+TEST_F(ConfigTest, DriveByWireFlagOfAnyNonzeroByteShowsOn) {
+    using namespace CONFIG4;
+    SetParByte(0x7B3, 2);
+    ASSERT_TRUE(ScatterCg4Panel());
+    EXPECT_EQ(Number(hCg4Panel, TBextDbw), 1);
+    ASSERT_TRUE(GatherCg4Panel());
+    EXPECT_EQ(ExtDbw(), 1);
+}
+
 TEST_F(ConfigTest, DriveByWireGainsOffsetsAndCodes) {
     using namespace CONFIG4;
     WriteField(Image::Par, 0x7B3, Raw::U8, 1);

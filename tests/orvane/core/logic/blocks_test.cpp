@@ -41,6 +41,21 @@ TEST_F(Blocks, AcknowledgementRule) {
     EXPECT_EQ(progress.size(), 1u);
 }
 
+// The reply to the begin command is only awaited: whatever it carries, up to a full frame, the blocks
+// follow.
+TEST_F(Blocks, BeginReplyOfAnyLengthStartsTheBlocks) {
+    for (const std::size_t length : {0u, 4u, 5u, 255u}) {
+        SCOPED_TRACE(length);
+        link->tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {
+            if (request.cmd == CMD_WRITE_BEGIN && reply) reply->data.assign(length, 0x5A);
+            return reply;
+        };
+        link->requests.clear();
+        EXPECT_EQ(WriteParArea(), TransferOutcome::Done);
+        EXPECT_EQ(Requests(CMD_WRITE_BLOCK).size(), 13u);
+    }
+}
+
 // An ECU that keeps acknowledging without taking anything new is given up on.
 TEST_F(Blocks, ResendsAreBounded) {
     link->tamper = [&](const ecusim::Frame& request, std::optional<ecusim::Frame> reply) {

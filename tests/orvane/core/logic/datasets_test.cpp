@@ -108,7 +108,8 @@ TEST_F(DataSets, DamagedImagesAreRefused) {
         {"end marker", 3072 - 1, false},
         {"end marker under a right checksum", 3072 - 2, true},
         {"checksum", 5, false},
-        {"a data byte", 2000, false}, // the checksum no longer matches
+        {"a data byte", 2000, false},                  // the checksum no longer matches
+        {"a data byte at an odd offset", 2001, false}, // only the checksum's high byte differs
     };
     for (const Corruption& c : cases) {
         SCOPED_TRACE(c.what);

@@ -228,6 +228,8 @@ TEST_F(DataFileTest, WrongSizeIsRefusedAndForgotten) {
     ours[100] ^= 0x55; // another file, so that stale bytes of the good one would show
     Bytes foreign = ours;
     foreign[0] = 'K'; // another application's name in the header
+    Bytes otherVersion = ours;
+    otherVersion[30] = 2; // our name, another version
     const std::string wrongSize = "Invalid data!\nFile truncated or of the wrong size.";
     const std::string anotherApp = "Invalid data!\nData stored by another application.";
     struct Case {
@@ -241,6 +243,7 @@ TEST_F(DataFileTest, WrongSizeIsRefusedAndForgotten) {
         {"ours, one byte more", ours, sizeof good + 1, wrongSize},
         {"ours, its header alone", ours, sizeof good.header, wrongSize},
         {"ours, cut inside its header", ours, sizeof good.header - 1, anotherApp},
+        {"ours of another version, one byte short", otherVersion, sizeof good - 1, wrongSize},
         {"empty", ours, 0, anotherApp},
         {"another application's, one byte short", foreign, sizeof good - 1, anotherApp},
     };
