@@ -216,6 +216,9 @@ std::vector<int> ShownWithin(int handle);
 void FitCanvas(Panel& p);
 // Puts the panel's frame at its place: on the screen for a window, inside the parent for a child.
 void PlaceFrame(Panel& p);
+// The record takes the place the layer just moved the window to as it showed: the window system tells of
+// that move later, perhaps only once the window is hidden again, so its move events cannot be waited for.
+void NoteFramePlace(Panel& p);
 // Takes a new size into the record (a resizable panel: never below its design size): its controls move
 // and stretch by their anchors, its resizable child panels grow with it. The frame is left to the caller.
 void ResizePanel(Panel& p, int w, int h);

@@ -164,10 +164,7 @@ int InstallPopup(int panel) {
     if (status != UIE_NoError) return status;
     if (centred) {
         ui::CentreOnOwner(*p->frame, owner);
-        // The window system tells of that move later, perhaps only once the popup is closed again: the
-        // record takes the place now, so that a dialog reopened at its last place opens where it showed.
-        p->x = p->frame->x();
-        p->y = p->frame->y();
+        ui::NoteFramePlace(*p); // a dialog reopened at its last place opens where it showed
     }
     ui::GiveFirstChoice(panel);
     ui::openingFocus = panel;

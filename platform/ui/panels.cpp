@@ -310,6 +310,11 @@ void ResizePanel(Panel& p, int w, int h) {
     FitCanvas(p);
 }
 
+void NoteFramePlace(Panel& p) {
+    p.x = p.frame->x();
+    p.y = p.frame->y();
+}
+
 void PlaceFrame(Panel& p) {
     if (p.window && p.resizable) {
         p.frame->setMinimumSize(p.designW, p.designH);
@@ -418,8 +423,7 @@ int DisplayPanel(int panel) {
     p->frame->show();
     if (owner != nullptr) {
         ui::PlaceBesideOwner(*p->frame, owner);
-        p->x = p->frame->x(); // the window went there as it showed, unseen by its moves
-        p->y = p->frame->y();
+        ui::NoteFramePlace(*p);
     }
     p->frame->raise();
     ui::ShowSurfaceViews(*p);

@@ -228,63 +228,6 @@ TEST(SimLive, DoubleInjectionSharesTheTimeByThePartitionMap) {
     EXPECT_EQ(phases(), (std::array<std::uint16_t, 4>{2500, 0, 250, 0})) << "no high injectors";
 }
 
-// Each cylinder is corrected by its own trim matrix and its own advance-offset matrix: with each matrix
-// levelled at its own value, each cylinder's field of the live records shows its own level.
-TEST(SimLive, EachCylinderTakesItsOwnTrimAndAdvanceOffset) {
-    struct Case {
-        std::size_t matrices; // four 8 x 16 matrices, cylinder 1 first
-        std::uint8_t record;
-        std::size_t field; // cylinder 1's; the other cylinders follow
-        std::array<std::int16_t, 4> levels;
-    };
-    const Case cases[] = {
-        {0x27048, 0, 122, {950, 1000, 1050, 1100}}, // injection trims, factor x 1000
-        {0x27478, 1, 26, {-30, 0, 25, 50}},         // advance offsets, degrees x 10
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.matrices);
-        SimClient client;
-        ecusim::EcuModel& model = client.sim.model;
-        std::vector<std::uint8_t>& slot = model.StoreBytes(model.tuningSlot);
-        for (std::size_t m = 0; m < 4; ++m)
-            for (std::size_t k = 0; k < 128; ++k)
-                ecusim::PutBE16(&slot.at(ecusim::kPrefixSize + c.matrices + 0x100 * m + 2 * k),
-                                static_cast<std::uint16_t>(c.levels[m]));
-        ecusim::AdvanceEngine(model, 5.0);
-        const auto record = client.Exchange(0x06, Bytes{c.record, 0, 0, 0});
-        ASSERT_TRUE(record);
-        for (std::size_t m = 0; m < 4; ++m)
-            EXPECT_EQ(LiveSigned(*record, c.field + 2 * m), c.levels[m]) << "cylinder " << m + 1;
-    }
-}
-
-// The barometric correction curves run over the ambient pressure in mbar: with each curve's values equal to
-// its breakpoints, each correction field of the live records shows the ambient pressure.
-TEST(SimLive, BarometricCorrectionsReadTheAmbientPressureInMillibars) {
-    struct Case {
-        std::size_t curve; // 16 values, then their 16 breakpoints
-        std::uint8_t record;
-        std::size_t field;
-    };
-    const Case cases[] = {{0x28AC8, 0, 60}, {0x28BC8, 1, 38}}; // injection, advance
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.curve);
-        SimClient client;
-        ecusim::EcuModel& model = client.sim.model;
-        std::vector<std::uint8_t>& slot = model.StoreBytes(model.tuningSlot);
-        for (std::size_t k = 0; k < 16; ++k) {
-            const auto mbar = static_cast<std::uint16_t>(100 * k);
-            ecusim::PutBE16(&slot.at(ecusim::kPrefixSize + c.curve + 2 * k), mbar);
-            ecusim::PutBE16(&slot.at(ecusim::kPrefixSize + c.curve + 32 + 2 * k), mbar);
-        }
-        model.engine.baroKpa = 95.0;
-        ecusim::AdvanceEngine(model, 5.0);
-        const auto record = client.Exchange(0x06, Bytes{c.record, 0, 0, 0});
-        ASSERT_TRUE(record);
-        EXPECT_NEAR(LiveSigned(*record, c.field), 950, 1);
-    }
-}
-
 // The ECU reads a table between the four cells around the point, linearly along each axis, and holds it at
 // the ends of its axes.
 TEST(SimLookup, ATableIsReadBetweenTheFourCellsAroundThePoint) {

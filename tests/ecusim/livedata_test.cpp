@@ -234,6 +234,55 @@ TEST(SimLiveData, TheNeutralFlagIsSetOnlyInNeutral) {
     }
 }
 
+// Each cylinder is corrected by its own trim matrix and its own advance-offset matrix: with each matrix
+// levelled at its own value, each cylinder's field of the live records shows its own level.
+TEST(SimLiveData, EachCylinderTakesItsOwnTrimAndAdvanceOffset) {
+    struct Case {
+        std::size_t matrices; // four 8 x 16 matrices, cylinder 1 first
+        std::uint8_t record;
+        std::size_t field; // cylinder 1's; the other cylinders follow
+        std::array<std::int16_t, 4> levels;
+    };
+    const Case cases[] = {
+        {0x27048, 0, 122, {950, 1000, 1050, 1100}}, // injection trims, factor x 1000
+        {0x27478, 1, 26, {-30, 0, 25, 50}},         // advance offsets, degrees x 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.matrices);
+        LiveEcu ecu;
+        for (std::size_t m = 0; m < 4; ++m)
+            ecu.SetWords(Store::Slot1, c.matrices + 0x100 * m, 128, c.levels[m]);
+        const ecusim::Frame record = ecu.Live(c.record);
+        for (std::size_t m = 0; m < 4; ++m)
+            EXPECT_EQ(LiveSigned(record, c.field + 2 * m), c.levels[m]) << "cylinder " << m + 1;
+    }
+}
+
+// The barometric correction curves run over the ambient pressure in mbar: with each curve's values equal to
+// its breakpoints, each correction field of the live records shows the ambient pressure.
+TEST(SimLiveData, BarometricCorrectionsReadTheAmbientPressureInMillibars) {
+    struct Case {
+        std::size_t curve; // 16 values, then their 16 breakpoints
+        std::uint8_t record;
+        std::size_t field;
+    };
+    const Case cases[] = {{0x28AC8, 0, 60}, {0x28BC8, 1, 38}}; // injection, advance
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curve);
+        LiveEcu ecu;
+        ecu.Change(Store::Slot1, [&](std::uint8_t* data) {
+            for (std::size_t k = 0; k < 16; ++k) {
+                const auto mbar = static_cast<std::uint16_t>(100 * k);
+                ecusim::PutBE16(data + c.curve + 2 * k, mbar);
+                ecusim::PutBE16(data + c.curve + 32 + 2 * k, mbar);
+            }
+        });
+        ecu.model.engine.baroKpa = 95.0;
+        ecusim::AdvanceEngine(ecu.model, 5.0);
+        EXPECT_NEAR(LiveSigned(ecu.Live(c.record), c.field), 950, 1);
+    }
+}
+
 // An idle stepper's steps on the live record: "Idling" opens a step for every 10 rpm it lifts the idle
 // above the throttle stop's (1150 rpm warm, so 15 steps), whatever the "Step Normal" row holds; that row
 // is for "Idling HarleyDavidson" alone (Misc. 1 offers it to no other), which adds the learned correction.

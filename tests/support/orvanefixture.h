@@ -100,6 +100,12 @@ struct OrvaneTest : testing::Test {
         return text;
     }
 
+    static std::string CtrlLabel(int panel, int control) {
+        char text[512] = "";
+        GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, text);
+        return text;
+    }
+
     static double CtrlNumber(int panel, int control) {
         double value = 0;
         GetCtrlVal(panel, control, &value);

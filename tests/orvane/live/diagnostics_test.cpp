@@ -830,9 +830,7 @@ TEST_F(DiagnosticsTest, APasswordChangeStepsThroughTheFieldAndTheEcuDecides) {
         for (const char* label : {"Enter", "Re-enter"}) {
             ASSERT_EQ(SetActiveCtrl(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
             ASSERT_EQ(Click(hDgnPanel, DIAGN::CBdgnPwdSet), 0);
-            char shown[32] = "";
-            GetCtrlAttribute(hDgnPanel, DIAGN::CBdgnPwdSet, ATTR_LABEL_TEXT, shown);
-            EXPECT_STREQ(shown, label) << what;
+            EXPECT_EQ(CtrlLabel(hDgnPanel, DIAGN::CBdgnPwdSet), label) << what;
             EXPECT_EQ(CtrlAttr(hDgnPanel, DIAGN::STRdgnPwd, ATTR_DIMMED), 0) << what << ", " << label;
             EXPECT_EQ(GetActiveCtrl(hDgnPanel), DIAGN::STRdgnPwd) << what << ", " << label;
             TypePassword("abc");

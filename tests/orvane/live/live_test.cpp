@@ -176,11 +176,8 @@ TEST_F(LiveTest, CaptionsScalesAndDimmingFollowTheConfiguration) {
         ecu.model.miscInfo[7] = c.levelSwitch;
         ecu.model.miscInfo[3] = c.actuator;
         ConnectLive();
-        char label[64] = "";
-        GetCtrlAttribute(hLv1Panel, LIVE1::NUMfarf, ATTR_LABEL_TEXT, label);
-        EXPECT_STREQ(label, c.throttleLabel) << c.what;
-        GetCtrlAttribute(hLv1Panel, LIVE1::NUMpotStep, ATTR_LABEL_TEXT, label);
-        EXPECT_STREQ(label, c.stepLabel) << c.what;
+        EXPECT_EQ(CtrlLabel(hLv1Panel, LIVE1::NUMfarf), c.throttleLabel) << c.what;
+        EXPECT_EQ(CtrlLabel(hLv1Panel, LIVE1::NUMpotStep), c.stepLabel) << c.what;
         EXPECT_EQ(CtrlAttr(hLv1Panel, LIVE1::NUMpotStep, ATTR_PRECISION), c.stepPrecision) << c.what;
         CloseComPort();
     }
@@ -796,9 +793,7 @@ TEST_F(LiveTest, Page2DimsByTheEquipment) {
         ecu.model.miscInfo = miscInfo;
         ecu.model.miscInfo[12] = static_cast<std::uint8_t>(kind);
         ConnectLive(1);
-        char text[32] = "";
-        GetCtrlAttribute(hLv2Panel, TBtestAuxOut, ATTR_LABEL_TEXT, text);
-        EXPECT_STREQ(text, label);
+        EXPECT_EQ(CtrlLabel(hLv2Panel, TBtestAuxOut), label);
         CloseComPort();
     }
     ShowDefaultEcuOnPage2();
@@ -958,22 +953,17 @@ TEST_F(LiveTest, ARefreshWithTheLinkClosedForgetsTheEquipmentOfTheLastEcu) {
     const Label labels[] = {{LEDisShiftSet, "AntiLag", "Shift"},
                             {LEDisNeutral, "Launch", "Neutral"},
                             {LEDisClutch, "Velim", "Clutch"}};
-    const auto label = [](int control) {
-        char text[64] = "";
-        GetCtrlAttribute(hLv1Panel, control, ATTR_LABEL_TEXT, text);
-        return std::string(text);
-    };
     ConnectLive();
     for (const Dimmed& d : dimmed)
         ASSERT_EQ(CtrlAttr(hLv1Panel, d.control, ATTR_DIMMED), d.connected) << "control " << d.control;
     for (const Label& l : labels)
-        ASSERT_EQ(label(l.control), l.connected);
+        ASSERT_EQ(CtrlLabel(hLv1Panel, l.control), l.connected);
     CloseComPort();
     EXPECT_FALSE(LivTimer(1, 0));
     for (const Dimmed& d : dimmed)
         EXPECT_EQ(CtrlAttr(hLv1Panel, d.control, ATTR_DIMMED), d.closed) << "control " << d.control;
     for (const Label& l : labels)
-        EXPECT_EQ(label(l.control), l.closed);
+        EXPECT_EQ(CtrlLabel(hLv1Panel, l.control), l.closed);
 }
 
 // The gear sensor on page 2: read as a gear index and a 12-bit position, the position is red while the

@@ -992,10 +992,11 @@ TEST_F(ParamsTest, GearShiftFollowsTheGearMode) {
         bool gear3On, gear4On; // the shift settings of gears 3 and 4
     };
     const Case cases[] = {
-        {2, 123.4, false, true, true}, {3, 1234, true, false, false}, // forced gear 1, the first forced mode
-        {5, 1234, true, true, false},                                 // forced gear 3
-        {7, 1234, true, false, false},                                // forced gear 5, the last forced mode
-        {9, 1234, true, true, true}, // outside 0..7: shown as mode 0, the page still fills
+        {2, 123.4, false, true, true}, // no forced gear: every gear has its shift settings
+        {3, 1234, true, false, false}, // forced gear 1, the first forced mode
+        {5, 1234, true, true, false},  // forced gear 3
+        {7, 1234, true, false, false}, // forced gear 5, the last forced mode
+        {9, 1234, true, true, true},   // outside 0..7: shown as mode 0, the page still fills
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));

@@ -247,21 +247,16 @@ TEST_F(ProtectTest, ChangeWhenTheLinkOrTheUserSaysNo) {
 // What the dialog asks at each step: a login, the new password typed again after Change, and a login
 // again when the dialog is opened after a change left half way.
 TEST_F(ProtectTest, LabelsFollowTheStep) {
-    const auto label = [](int control) {
-        char text[64] = "";
-        GetCtrlAttribute(hPwdPanel, control, ATTR_LABEL_TEXT, text);
-        return std::string(text);
-    };
     const auto expectStep = [&](const char* prompt, const char* button) {
-        EXPECT_EQ(label(PWD::STRpasswd), prompt);
-        EXPECT_EQ(label(PWD::CBsetPwdA), button);
+        EXPECT_EQ(CtrlLabel(hPwdPanel, PWD::STRpasswd), prompt);
+        EXPECT_EQ(CtrlLabel(hPwdPanel, PWD::CBsetPwdA), button);
     };
     ConnectSimulator();
     ASSERT_EQ(uitest::Click(hMainPanel, MAIN::CBprotect), 0);
     {
         SCOPED_TRACE("opened");
         expectStep("Enter password:", "Log in");
-        EXPECT_EQ(label(PWD::CBsetPwdB), "Change");
+        EXPECT_EQ(CtrlLabel(hPwdPanel, PWD::CBsetPwdB), "Change");
     }
     Type("ab", PWD::CBsetPwdB);
     {
